@@ -1,0 +1,317 @@
+// How the machine rounds, divides, prints and reads numbers. Reals are printed from their exact
+// decimal value rounded to seven significant digits, so the digits on screen and in files match
+// the old machine's, whatever the binary value happens to be.
+#include "platform/basic_numbers.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform_error.h"
+
+namespace {
+
+constexpr int16_t overflowError = 6;
+constexpr int16_t illegalFunctionCallError = 5;
+constexpr int16_t divisionByZeroError = 11;
+
+constexpr int significantDigits = 7;
+constexpr int largestFixedExponent = significantDigits - 1;  // 9999999 prints whole, 1E+07 not
+constexpr int mostFixedDecimals = 7;                          // .0000001 prints fixed, 1.5E-07 not
+
+// A non-negative decimal 0.d1d2...dn x 10^pointPosition; no leading or trailing zero digits, so
+// zero has no digits at all.
+struct Decimal {
+  std::string digits;
+  int pointPosition = 0;
+
+  bool isZero() const { return digits.empty(); }
+  int digitCount() const { return static_cast<int>(digits.size()); }
+};
+
+void dropTrailingZeros(Decimal& decimal) {
+  while (!decimal.digits.empty() && decimal.digits.back() == '0') decimal.digits.pop_back();
+  if (decimal.isZero()) decimal.pointPosition = 0;
+}
+
+// Every float is a finite binary fraction, and 120 digits after the first are enough to write
+// the longest of them out in full; the C library prints those digits exactly.
+Decimal exactDecimal(float value) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%.120e", std::fabs(static_cast<double>(value)));
+  const std::string_view written(text);
+  const std::size_t exponentAt = written.find('e');
+  Decimal decimal;
+  decimal.digits = std::string(1, written[0]) + std::string(written.substr(2, exponentAt - 2));
+  decimal.pointPosition = std::atoi(text + exponentAt + 1) + 1;
+  dropTrailingZeros(decimal);
+  return decimal;
+}
+
+// One unit up in the last kept digit; trailing nines turn into zeros, which need not be kept.
+void addUnitInLastDigit(Decimal& decimal) {
+  while (!decimal.digits.empty() && decimal.digits.back() == '9') decimal.digits.pop_back();
+  if (decimal.digits.empty()) {
+    decimal.digits = "1";
+    ++decimal.pointPosition;
+  } else {
+    ++decimal.digits.back();
+  }
+}
+
+// Keeps the first `kept` digits, rounding the magnitude half away from zero. A negative count
+// rounds at a position left of the first digit, which leaves less than half a unit: zero.
+Decimal roundToDigits(Decimal decimal, int kept) {
+  if (kept >= decimal.digitCount()) return decimal;
+  const bool roundsUp = kept >= 0 && decimal.digits[kept] >= '5';
+  decimal.digits.resize(std::max(kept, 0));
+  if (roundsUp) addUnitInLastDigit(decimal);
+  dropTrailingZeros(decimal);
+  return decimal;
+}
+
+Decimal roundToDecimals(const Decimal& decimal, int decimals) {
+  return roundToDigits(decimal, decimal.pointPosition + decimals);
+}
+
+Decimal sevenDigitDecimal(float value) {
+  if (!std::isfinite(value)) raiseError(overflowError);
+  return roundToDigits(exactDecimal(value), significantDigits);
+}
+
+std::string zeros(int count) { return std::string(std::max(count, 0), '0'); }
+
+// The digits before the point, without leading zeros; empty when the integer part is zero.
+std::string integerDigits(const Decimal& decimal) {
+  if (decimal.pointPosition <= 0) return "";
+  const int shown = std::min(decimal.pointPosition, decimal.digitCount());
+  return decimal.digits.substr(0, shown) + zeros(decimal.pointPosition - shown);
+}
+
+// The digits after the point, up to the last non-zero one.
+std::string fractionDigits(const Decimal& decimal) {
+  if (decimal.pointPosition >= decimal.digitCount()) return "";
+  return zeros(-decimal.pointPosition) + decimal.digits.substr(std::max(decimal.pointPosition, 0));
+}
+
+std::string fixedText(const Decimal& decimal) {
+  const std::string fraction = fractionDigits(decimal);
+  return integerDigits(decimal) + (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string exponentText(const Decimal& decimal) {
+  const int exponent = decimal.pointPosition - 1;
+  const int size = std::abs(exponent);
+  std::string text = decimal.digits.substr(0, 1);
+  if (decimal.digitCount() > 1) text += "." + decimal.digits.substr(1);
+  text += exponent < 0 ? "E-" : "E+";
+  text += static_cast<char>('0' + size / 10);
+  text += static_cast<char>('0' + size % 10);
+  return text;
+}
+
+bool needsExponent(const Decimal& decimal) {
+  const int exponent = decimal.pointPosition - 1;
+  const int decimals = decimal.digitCount() - decimal.pointPosition;
+  return exponent > largestFixedExponent || decimals > mostFixedDecimals;
+}
+
+// The digits of a real without its sign: "2.5", ".5", "1.234568E+07", "0".
+std::string magnitudeText(float value) {
+  const Decimal decimal = sevenDigitDecimal(value);
+  if (decimal.isZero()) return "0";
+  return needsExponent(decimal) ? exponentText(decimal) : fixedText(decimal);
+}
+
+std::string signPosition(bool negative) { return negative ? "-" : " "; }
+
+// --- Formatted output -------------------------------------------------------------------------
+
+struct NumberField {
+  int integerPlaces = 0;
+  int decimalPlaces = 0;
+  bool hasPoint = false;
+
+  std::size_t width() const {
+    return static_cast<std::size_t>(integerPlaces + decimalPlaces + (hasPoint ? 1 : 0));
+  }
+};
+
+NumberField parseField(std::string_view format) {
+  NumberField field;
+  for (char c : format) {
+    if (c == '.' && !field.hasPoint)
+      field.hasPoint = true;
+    else if (c == '#')
+      ++(field.hasPoint ? field.decimalPlaces : field.integerPlaces);
+    else
+      raiseError(illegalFunctionCallError);
+  }
+  if (field.integerPlaces + field.decimalPlaces == 0) raiseError(illegalFunctionCallError);
+  return field;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+int16_t cint(double value) {
+  const double nearest = std::round(value);
+  if (!(nearest >= INT16_MIN && nearest <= INT16_MAX)) raiseError(overflowError);
+  return static_cast<int16_t>(nearest);
+}
+
+double integerPart(double value) { return std::floor(value); }
+
+float divideReal(float a, float b) {
+  if (b == 0) raiseError(divisionByZeroError);
+  return a / b;
+}
+
+std::string printForm(int16_t value) { return stringForm(value) + " "; }
+
+std::string printForm(float value) { return stringForm(value) + " "; }
+
+std::string stringForm(int16_t value) {
+  const int wide = value;
+  return signPosition(wide < 0) + std::to_string(std::abs(wide));
+}
+
+std::string stringForm(float value) { return signPosition(value < 0) + magnitudeText(value); }
+
+std::string writeForm(float value) { return (value < 0 ? "-" : "") + magnitudeText(value); }
+
+// The integer part keeps a 0 where the field has room for it; a negative value may give up that
+// 0 to make room for its sign. What fits in no way is written whole after a "%".
+std::string formattedForm(std::string_view format, float value) {
+  const NumberField field = parseField(format);
+  const Decimal rounded = roundToDecimals(sevenDigitDecimal(value), field.decimalPlaces);
+  const std::string sign = value < 0 ? "-" : "";
+  const std::string integer = integerDigits(rounded);
+  std::string fraction;
+  if (field.hasPoint) {
+    fraction = "." + fractionDigits(rounded);
+    fraction += zeros(field.decimalPlaces + 1 - static_cast<int>(fraction.size()));
+  }
+  const std::string withZero = sign + (integer.empty() ? "0" : integer) + fraction;
+  if (withZero.size() <= field.width()) return rightAligned(withZero, field.width());
+  const std::string withoutZero = sign + integer + fraction;
+  if (field.decimalPlaces > 0 && withoutZero.size() <= field.width())
+    return rightAligned(withoutZero, field.width());
+  return "%" + withZero;
+}
+
+// --- Reading numbers from text ----------------------------------------------------------------
+
+namespace {
+
+struct NumberScan {
+  double value = 0;
+  bool hasDigits = false;
+  std::size_t end = 0;  // where reading stopped
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSign(char c) { return c == '+' || c == '-'; }
+bool isExponentMarker(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+std::string withoutBlanks(std::string_view text) {
+  std::string kept;
+  for (char c : text)
+    if (!isBlank(c)) kept += c;
+  return kept;
+}
+
+int digitValue(char c) {
+  if (isDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return 99;
+}
+
+struct RadixPrefix {
+  char letter;
+  int base;
+};
+
+constexpr RadixPrefix radixPrefixes[] = {{'H', 16}, {'h', 16}, {'O', 8}, {'o', 8}};
+
+// "&H" hexadecimal, "&O" or a bare "&" octal; the value is the low 16 bits, read as a signed
+// integer, so &HFFFF is -1 as the machine stores it.
+NumberScan scanRadix(std::string_view text, std::size_t at) {
+  int base = 8;
+  ++at;  // the "&"
+  for (const RadixPrefix& prefix : radixPrefixes)
+    if (at < text.size() && text[at] == prefix.letter) {
+      base = prefix.base;
+      ++at;
+      break;
+    }
+  NumberScan scan;
+  uint32_t bits = 0;
+  for (; at < text.size() && digitValue(text[at]) < base; ++at) {
+    bits = (bits * base + digitValue(text[at])) & 0xFFFF;
+    scan.hasDigits = true;
+  }
+  scan.value = static_cast<int16_t>(bits);
+  scan.end = at;
+  return scan;
+}
+
+// Collects what was typed into the plain form strtod reads, so the value is the correctly
+// rounded one rather than one accumulated digit by digit.
+NumberScan scanDecimal(std::string_view text, std::size_t at) {
+  std::string plain;
+  bool seenPoint = false;
+  NumberScan scan;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && !seenPoint)
+      seenPoint = true;
+    else if (isDigit(c))
+      scan.hasDigits = true;
+    else
+      break;
+    plain += c;
+  }
+  if (scan.hasDigits && at < text.size() && isExponentMarker(text[at])) {
+    std::string exponent = "e";
+    if (++at < text.size() && isSign(text[at])) exponent += text[at++];
+    const std::size_t firstDigit = at;
+    for (; at < text.size() && isDigit(text[at]); ++at) exponent += text[at];
+    if (at > firstDigit) plain += exponent;
+  }
+  scan.end = at;
+  if (scan.hasDigits) scan.value = std::strtod(plain.c_str(), nullptr);
+  return scan;
+}
+
+NumberScan scanNumber(std::string_view text) {
+  std::size_t at = 0;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (at < text.size() && isSign(text[at])) ++at;
+  const bool radix = at < text.size() && text[at] == '&';
+  NumberScan scan = radix ? scanRadix(text, at) : scanDecimal(text, at);
+  if (negative && scan.value != 0) scan.value = -scan.value;
+  return scan;
+}
+
+}  // namespace
+
+double textToNumber(std::string_view text) {
+  const double value = scanNumber(withoutBlanks(text)).value;
+  if (std::fabs(value) > FLT_MAX) raiseError(overflowError);
+  return value;
+}
+
+bool isNumberText(std::string_view text) {
+  const std::string plain = withoutBlanks(text);
+  if (plain.empty()) return true;
+  const NumberScan scan = scanNumber(plain);
+  return scan.hasDigits && scan.end == plain.size();
+}

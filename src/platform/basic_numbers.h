@@ -1,0 +1,41 @@
+// The numeric conventions of the machine: rounding a real to a 16-bit integer, the integer part,
+// division, and the forms in which numbers are printed and read back from text. Users' old
+// screens and files show numbers in exactly these forms.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Nearest integer, halves away from zero; error 6 (Overflow) outside -32768..32767.
+int16_t cint(double value);
+
+// The integer part of a real: the largest whole number not above it (floor).
+double integerPart(double value);
+
+// a / b for reals; error 11 (Division by zero) when b is 0.
+float divideReal(float a, float b);
+
+// Print form: a sign position (blank or "-"), the digits, one trailing blank: " 105 ", "-.5 ".
+// Reals show at most seven significant digits and use the exponent form for large and small values.
+std::string printForm(int16_t value);
+std::string printForm(float value);
+
+// String form: the print form without its trailing blank (" 105", "-4").
+std::string stringForm(int16_t value);
+std::string stringForm(float value);
+
+// Write form of a number in a text file: no sign blank, no trailing blank ("2.5", "-4").
+std::string writeForm(float value);
+
+// A value right-aligned in a field of "#" digit positions with at most one "."; a value that does
+// not fit is written in full after a "%".
+std::string formattedForm(std::string_view format, float value);
+
+// Text to number: blanks are skipped everywhere, reading stops at the first character that cannot
+// continue a number, "&H" and "&O" prefixes read hexadecimal and octal, no digits gives 0.
+double textToNumber(std::string_view text);
+
+// True when the whole text (blanks aside) is one number or empty: what a typed answer to a numeric
+// question must be.
+bool isNumberText(std::string_view text);

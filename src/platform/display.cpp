@@ -1,0 +1,401 @@
+// The emulated colour graphics adapter. Every graphics operation works on the 16 384 bytes of
+// video memory in the adapter's layout; text in the graphics modes is drawn into the same memory,
+// so text and drawing overwrite each other exactly as they did on the real screen.
+#include "platform/display.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/basic_numbers.h"
+#include "platform/font.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/platform_error.h"
+
+namespace {
+
+constexpr int screenHeight = 200;
+constexpr int rowBytes = 80;
+constexpr int scrollRows = 24;  // rows 1..24 scroll; row 25 is the prompt and key line
+
+void touch(Display& display) { ++display.changes; }
+
+void requireGraphics(const Display& display) {
+  if (display.mode == 0) raiseError(5);
+}
+
+// A colour number as the mode stores it; anything outside 0..3 is refused.
+uint8_t pixelValue(const Display& display, int16_t colour) {
+  if (colour < 0 || colour > 3) raiseError(5);
+  return display.mode == 2 ? colour & 1 : colour;
+}
+
+bool onScreen(const Display& display, int x, int y) {
+  return x >= 0 && x < screenWidth(display) && y >= 0 && y < screenHeight;
+}
+
+int16_t clampX(const Display& display, int x) {
+  return static_cast<int16_t>(std::clamp(x, 0, screenWidth(display) - 1));
+}
+
+int16_t clampY(int y) { return static_cast<int16_t>(std::clamp(y, 0, screenHeight - 1)); }
+
+void writePixel(Display& display, int x, int y, uint8_t value) {
+  const int bits = bitsPerPixel(display);
+  const int bit = x * bits;
+  const int shift = 8 - bits - bit % 8;
+  const uint8_t mask = static_cast<uint8_t>(((1 << bits) - 1) << shift);
+  uint8_t& byte = display.memory[rowOffset(y) + bit / 8];
+  byte = static_cast<uint8_t>((byte & ~mask) | (value << shift));
+}
+
+uint8_t readPixel(const Display& display, int x, int y) {
+  const int bits = bitsPerPixel(display);
+  const int bit = x * bits;
+  const int shift = 8 - bits - bit % 8;
+  return (display.memory[rowOffset(y) + bit / 8] >> shift) & ((1 << bits) - 1);
+}
+
+void fillSpan(Display& display, int x1, int x2, int y, uint8_t value) {
+  for (int x = x1; x <= x2; ++x) writePixel(display, x, y, value);
+}
+
+// Combines `bits` into the screen byte under `mask` the way the put mode says.
+void combineByte(uint8_t& screen, uint8_t bits, uint8_t mask, PutMode mode) {
+  bits &= mask;
+  switch (mode) {
+    case PutMode::Xor: screen ^= bits; break;
+    case PutMode::Or: screen |= bits; break;
+    case PutMode::And: screen &= static_cast<uint8_t>(bits | ~mask); break;
+    case PutMode::Pset: screen = static_cast<uint8_t>((screen & ~mask) | bits); break;
+    case PutMode::Preset: screen = static_cast<uint8_t>((screen & ~mask) | (~bits & mask)); break;
+  }
+}
+
+// Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on. Rows need not
+// start on a byte boundary, so each block byte may straddle two screen bytes.
+void combineRow(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits,
+                PutMode mode) {
+  const int shift = bitOffset % 8;
+  uint8_t* target = screenRow + bitOffset / 8;
+  for (int i = 0; i * 8 < widthBits; ++i) {
+    const int bitsHere = std::min(8, widthBits - i * 8);
+    const uint8_t mask = static_cast<uint8_t>(0xFF00 >> bitsHere);
+    combineByte(target[i], static_cast<uint8_t>(source[i] >> shift),
+                static_cast<uint8_t>(mask >> shift), mode);
+    const uint8_t spill = static_cast<uint8_t>(mask << (8 - shift));
+    if (shift != 0 && spill != 0)
+      combineByte(target[i + 1], static_cast<uint8_t>(source[i] << (8 - shift)), spill, mode);
+  }
+}
+
+// Copies `widthBits` bits of a screen row from bit `bitOffset` into a block row; the spare low
+// bits of the last byte come out zero.
+void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int widthBits) {
+  const int shift = bitOffset % 8;
+  const uint8_t* source = screenRow + bitOffset / 8;
+  for (int i = 0; i * 8 < widthBits; ++i) {
+    int value = source[i] << shift;
+    if (shift != 0 && bitOffset / 8 + i + 1 < rowBytes) value |= source[i + 1] >> (8 - shift);
+    const int bitsHere = std::min(8, widthBits - i * 8);
+    target[i] = static_cast<uint8_t>(value & (0xFF00 >> bitsHere));
+  }
+}
+
+const uint8_t* blockBytes(std::span<const int16_t> block) {
+  return reinterpret_cast<const uint8_t*>(block.data());
+}
+
+// --- text cells ---
+
+// A glyph row widened for mode 1: each font bit becomes a two-bit pixel of colour 3.
+uint16_t widenForMode1(uint8_t bits) {
+  uint16_t wide = 0;
+  for (int i = 7; i >= 0; --i) wide = static_cast<uint16_t>((wide << 2) | ((bits >> i) & 1 ? 3 : 0));
+  return wide;
+}
+
+void drawCell(Machine& m, int row, int column, uint8_t code) {
+  Display& display = m.display;
+  if (display.mode == 0) {
+    display.textBuffer[(row - 1) * textBufferColumns + column - 1] = code;
+    return;
+  }
+  const Glyph& glyph = fontGlyph(code);
+  for (int i = 0; i < 8; ++i) {
+    const int offset = rowOffset((row - 1) * 8 + i);
+    if (display.mode == 2) {
+      display.memory[offset + column - 1] = glyph[i];
+    } else {
+      const uint16_t wide = widenForMode1(glyph[i]);
+      display.memory[offset + (column - 1) * 2] = static_cast<uint8_t>(wide >> 8);
+      display.memory[offset + (column - 1) * 2 + 1] = static_cast<uint8_t>(wide);
+    }
+  }
+}
+
+void scrollText(Display& display) {
+  if (display.mode == 0) {
+    auto& buffer = display.textBuffer;
+    std::memmove(buffer.data(), buffer.data() + textBufferColumns,
+                 textBufferColumns * (scrollRows - 1));
+    std::fill_n(buffer.data() + textBufferColumns * (scrollRows - 1), textBufferColumns, 0);
+    return;
+  }
+  const int lastPixelRow = scrollRows * 8;
+  for (int y = 0; y + 8 < lastPixelRow; ++y)
+    std::memcpy(&display.memory[rowOffset(y)], &display.memory[rowOffset(y + 8)], rowBytes);
+  for (int y = lastPixelRow - 8; y < lastPixelRow; ++y)
+    std::memset(&display.memory[rowOffset(y)], 0, rowBytes);
+}
+
+uint64_t glyphKey(const Glyph& glyph) {
+  uint64_t key = 0;
+  for (uint8_t row : glyph) key = (key << 8) | row;
+  return key;
+}
+
+const std::unordered_map<uint64_t, uint8_t>& glyphCodes() {
+  static const auto codes = [] {
+    std::unordered_map<uint64_t, uint8_t> table;
+    for (int code = 255; code >= 1; --code) table[glyphKey(fontGlyph(code))] = code;
+    table[0] = ' ';
+    return table;
+  }();
+  return codes;
+}
+
+// The cell as font rows, or false when it holds a pixel that is neither colour 0 nor text colour.
+bool readCellRows(const Display& display, int row, int column, Glyph& rows) {
+  for (int i = 0; i < 8; ++i) {
+    const int offset = rowOffset((row - 1) * 8 + i);
+    if (display.mode == 2) {
+      rows[i] = display.memory[offset + column - 1];
+      continue;
+    }
+    const uint16_t wide = static_cast<uint16_t>(display.memory[offset + (column - 1) * 2] << 8 |
+                                                display.memory[offset + (column - 1) * 2 + 1]);
+    uint8_t bits = 0;
+    for (int p = 7; p >= 0; --p) {
+      const int pixel = (wide >> (p * 2)) & 3;
+      if (pixel != 0 && pixel != 3) return false;
+      bits = static_cast<uint8_t>((bits << 1) | (pixel == 3));
+    }
+    rows[i] = bits;
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t screenWidth(const Display& display) { return display.mode == 1 ? 320 : 640; }
+int16_t bitsPerPixel(const Display& display) { return display.mode == 1 ? 2 : 1; }
+int16_t textColumns(const Display& display) { return display.mode == 1 ? 40 : 80; }
+int16_t textColour(const Display& display) { return display.mode == 1 ? 3 : 1; }
+
+// The register values of the adapter's own modes: 80-column colour text, 320-pixel colour
+// graphics with colour burst, and 640-pixel graphics.
+void setScreenMode(Machine& m, int16_t mode) {
+  static constexpr uint8_t registerOfMode[] = {0x29, 0x0A, 0x1E};
+  if (mode < 0 || mode > 2) raiseError(5);
+  m.display.mode = mode;
+  m.display.modeControl = registerOfMode[mode];
+  m.display.textCursorShown = true;
+  clearScreen(m);
+}
+
+void clearScreen(Machine& m) {
+  Display& display = m.display;
+  display.memory.fill(0);
+  display.textBuffer.fill(0);
+  display.textRow = 1;
+  display.textColumn = 1;
+  display.penX = static_cast<int16_t>(screenWidth(display) / 2);
+  display.penY = screenHeight / 2;
+  touch(display);
+  if (m.keyboard.softKeysShown) showSoftKeys(m, true);
+}
+
+void setBackground(Machine& m, int16_t colour) {
+  if (colour < 0 || colour > 15) raiseError(5);
+  m.display.background = colour;
+  touch(m.display);
+}
+
+void setModeControl(Machine& m, uint8_t value) {
+  m.display.modeControl = value;
+  touch(m.display);
+}
+
+void setGraphicsCursor(Machine& m, int16_t x, int16_t y) {
+  m.display.penX = clampX(m.display, x);
+  m.display.penY = clampY(y);
+}
+
+void setPixel(Machine& m, int16_t x, int16_t y, int16_t colour) {
+  Display& display = m.display;
+  requireGraphics(display);
+  const uint8_t value = pixelValue(display, colour);
+  if (onScreen(display, x, y)) {
+    writePixel(display, x, y, value);
+    touch(display);
+  }
+  setGraphicsCursor(m, x, y);
+}
+
+int16_t getPixel(const Machine& m, int16_t x, int16_t y) {
+  requireGraphics(m.display);
+  if (!onScreen(m.display, x, y)) return -1;
+  return readPixel(m.display, x, y);
+}
+
+void drawBox(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  Display& display = m.display;
+  requireGraphics(display);
+  const uint8_t value = pixelValue(display, colour);
+  const int left = clampX(display, std::min(x1, x2)), right = clampX(display, std::max(x1, x2));
+  const int top = clampY(std::min(y1, y2)), bottom = clampY(std::max(y1, y2));
+  fillSpan(display, left, right, top, value);
+  fillSpan(display, left, right, bottom, value);
+  for (int y = top; y <= bottom; ++y) {
+    writePixel(display, left, y, value);
+    writePixel(display, right, y, value);
+  }
+  setGraphicsCursor(m, x2, y2);
+  touch(display);
+}
+
+void fillBox(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  Display& display = m.display;
+  requireGraphics(display);
+  const uint8_t value = pixelValue(display, colour);
+  const int left = clampX(display, std::min(x1, x2)), right = clampX(display, std::max(x1, x2));
+  const int top = clampY(std::min(y1, y2)), bottom = clampY(std::max(y1, y2));
+  for (int y = top; y <= bottom; ++y) fillSpan(display, left, right, y, value);
+  setGraphicsCursor(m, x2, y2);
+  touch(display);
+}
+
+int blockSizeBytes(int16_t widthBits, int16_t height) { return 4 + (widthBits + 7) / 8 * height; }
+
+uint8_t blockByte(std::span<const int16_t> block, int index) { return blockBytes(block)[index]; }
+
+static_assert(std::endian::native == std::endian::little,
+              "image blocks keep the first byte of a word in its low half, as the adapter's host did");
+
+std::span<uint8_t> wordBytes(std::span<int16_t> words) {
+  return {reinterpret_cast<uint8_t*>(words.data()), words.size_bytes()};
+}
+
+std::span<const uint8_t> wordBytes(std::span<const int16_t> words) {
+  return {reinterpret_cast<const uint8_t*>(words.data()), words.size_bytes()};
+}
+
+void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                  std::span<int16_t> block) {
+  const Display& display = m.display;
+  requireGraphics(display);
+  if (!onScreen(display, x1, y1) || !onScreen(display, x2, y2)) raiseError(5);
+  const int left = std::min(x1, x2), top = std::min(y1, y2);
+  const auto widthBits = static_cast<int16_t>((std::abs(x2 - x1) + 1) * bitsPerPixel(display));
+  const auto height = static_cast<int16_t>(std::abs(y2 - y1) + 1);
+  if (blockSizeBytes(widthBits, height) > static_cast<int>(block.size_bytes())) raiseError(5);
+  block[0] = widthBits;
+  block[1] = height;
+  uint8_t* rows = reinterpret_cast<uint8_t*>(block.data()) + 4;
+  const int bytesPerRow = (widthBits + 7) / 8;
+  for (int r = 0; r < height; ++r)
+    extractRow(&display.memory[rowOffset(top + r)], left * bitsPerPixel(display),
+               rows + r * bytesPerRow, widthBits);
+  setGraphicsCursor(m, x2, y2);
+}
+
+void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block, PutMode mode) {
+  if (block.size() < 2) raiseError(5);
+  putBlockPart(m, x, y, block, block[0], block[1], (block[0] + 7) / 8, mode);
+}
+
+void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
+                  int16_t widthBits, int16_t height, int rowBytesInBlock, PutMode mode) {
+  Display& display = m.display;
+  requireGraphics(display);
+  if (widthBits <= 0 || height <= 0 || x < 0 || y < 0) raiseError(5);
+  const int bitOffset = x * bitsPerPixel(display);
+  if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(5);
+  if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(5);
+  const uint8_t* rows = blockBytes(block) + 4;
+  for (int r = 0; r < height; ++r)
+    combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock, widthBits,
+               mode);
+  setGraphicsCursor(m, x, y);
+  touch(display);
+}
+
+void locateText(Machine& m, int16_t row, int16_t column, bool showCursor) {
+  Display& display = m.display;
+  if (row < 1 || row > textRows || column < 1 || column > textColumns(display)) raiseError(5);
+  display.textRow = row;
+  display.textColumn = column;
+  display.textCursorShown = showCursor;
+}
+
+void printText(Machine& m, std::string_view text) {
+  Display& display = m.display;
+  for (char c : text) {
+    drawCell(m, display.textRow, display.textColumn, static_cast<uint8_t>(c));
+    if (++display.textColumn > textColumns(display)) newLine(m);
+  }
+  if (!text.empty()) touch(display);
+}
+
+void printNumber(Machine& m, int16_t value) { printText(m, printForm(value)); }
+void printNumber(Machine& m, float value) { printText(m, printForm(value)); }
+
+void printFormatted(Machine& m, std::string_view format, float value) {
+  printText(m, formattedForm(format, value));
+}
+
+// A new line below row 24 scrolls rows 1..24 and stays on row 24: row 25 never scrolls.
+void newLine(Machine& m) {
+  Display& display = m.display;
+  display.textColumn = 1;
+  if (display.textRow < scrollRows) {
+    ++display.textRow;
+    return;
+  }
+  scrollText(display);
+  ++display.scrolls;
+  display.textRow = scrollRows;
+  touch(display);
+}
+
+void writeCell(Machine& m, int16_t row, int16_t column, uint8_t code) {
+  if (row < 1 || row > textRows || column < 1 || column > textColumns(m.display)) raiseError(5);
+  drawCell(m, row, column, code);
+  touch(m.display);
+}
+
+void nextPrintZone(Machine& m) {
+  constexpr int zoneWidth = 14;
+  const int next = ((m.display.textColumn - 1) / zoneWidth + 1) * zoneWidth + 1;
+  if (next > textColumns(m.display)) {
+    newLine(m);
+    return;
+  }
+  printText(m, std::string(next - m.display.textColumn, ' '));
+}
+
+uint8_t cellCharacter(const Machine& m, int16_t row, int16_t column) {
+  const Display& display = m.display;
+  if (display.mode == 0) {
+    const uint8_t code = display.textBuffer[(row - 1) * textBufferColumns + column - 1];
+    return code == 0 ? ' ' : code;
+  }
+  Glyph rows{};
+  if (!readCellRows(display, row, column, rows)) return 0;
+  const auto& codes = glyphCodes();
+  const auto found = codes.find(glyphKey(rows));
+  return found == codes.end() ? 0 : found->second;
+}

@@ -1,0 +1,24 @@
+// The emulated parallel printer "LPT1:". Each job, from open to close, goes to a file of its own
+// in the home folder's printer spool (or is appended to one chosen file), byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+struct Machine;
+
+enum class PrinterFault { None, Timeout, Fault, Paper };
+
+struct Printer {
+  std::filesystem::path spoolFolder;  // jobs become job-NNNN.prn here
+  std::filesystem::path appendFile;   // when set, every job is appended to this file instead
+  PrinterFault fault = PrinterFault::None;
+  uint64_t bytesSent = 0;
+  std::FILE* job = nullptr;
+};
+
+void openPrinterJob(Machine& m);
+void sendToPrinter(Machine& m, std::string_view bytes);
+void closePrinterJob(Machine& m);

@@ -192,12 +192,13 @@ std::deque<ScriptItem> parseKeyScript(std::string_view text) {
       lineStart = true;
       continue;
     }
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
+    // Only a "#" in the very first column begins a comment, so an indented "#" still presses it.
     if (c == '#' && lineStart) {
       i = std::min(text.find('\n', i), text.size()) - 1;
       continue;
     }
     lineStart = false;
+    if (std::isspace(static_cast<unsigned char>(c))) continue;
     if (c != '{') {
       items.push_back({ScriptStep::Key, std::string(1, c)});
       continue;

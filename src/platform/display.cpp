@@ -214,6 +214,7 @@ void clearScreen(Machine& m) {
   display.textColumn = 1;
   display.penX = static_cast<int16_t>(screenWidth(display) / 2);
   display.penY = screenHeight / 2;
+  ++display.clears;
   touch(display);
   if (m.keyboard.softKeysShown) showSoftKeys(m, true);
 }

@@ -29,6 +29,7 @@ struct Display {
   int16_t penY = 0;
   uint64_t changes = 0;  // counts every change of the picture, so a front end redraws only then
   uint64_t scrolls = 0;  // counts the scrolls of rows 1..24
+  uint64_t clears = 0;   // counts the times the whole picture was replaced (mode set, clear)
 };
 
 // Byte offset of pixel row y in video memory: even rows in the first 8 KB, odd rows in the second.

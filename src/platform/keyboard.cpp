@@ -229,7 +229,6 @@ void setSoftKey(Machine& m, int n, std::string_view label) {
 
 void showSoftKeys(Machine& m, bool on) {
   m.keyboard.softKeysShown = on;
-  if (m.display.mode == 0 && !on) return;
   if (on) drawSoftKeys(m);
   else clearKeyLine(m);
 }

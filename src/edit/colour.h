@@ -1,0 +1,8 @@
+// The drawing colour: F8 steps it through the colours of the screen mode, and the indicator on
+// row 25 shows the three colours with the number of the current one beside its swatch.
+#pragma once
+
+struct Program;
+
+void colourKey(Program& p);
+void showColours(Program& p);

@@ -1,0 +1,246 @@
+// The copy function. The held block lives in figureBlock from word 0. Fitting may lower its size
+// words while it is drawn near the right or bottom edge, but its rows keep the layout of the block
+// as captured: a lowered block is the top-left part of the captured one, and fitting always starts
+// again from the captured size.
+#include "edit/copy.h"
+
+#include <string>
+
+#include "errors/error_trap.h"
+#include "files/figure_files.h"
+#include "platform/basic_numbers.h"
+#include "platform/display.h"
+#include "platform/tone.h"
+#include "session/cursor.h"
+#include "session/cursor_image.h"
+#include "session/pages.h"
+#include "session/prompt_line.h"
+#include "session/session_state.h"
+
+namespace {
+
+enum class CopyState : int16_t { empty = 0, marked = 1, held = 2, attached = 3, stamping = 4 };
+
+constexpr int16_t altE = 18, altS = 31, altR = 19, altM = 50;
+constexpr char ctrlC = 3, ctrlR = 18, ctrlS = 19, ctrlM = 13;
+
+bool isAlt(const std::string& answer, int16_t code) {
+  return answer.size() == 2 && keyCode(answer) == code;
+}
+
+bool isOneOf(const std::string& answer, std::string_view letters) {
+  return answer.size() == 1 && letters.find(answer[0]) != std::string_view::npos;
+}
+
+void setState(SessionState& s, CopyState state) { s.copyState = static_cast<int16_t>(state); }
+
+// The block's rows are as long as when it was captured or loaded, whatever its size words say.
+void drawHeld(Program& p, float x, float y, PutMode mode) {
+  SessionState& s = p.state;
+  const int rowBytes = (s.capturedWidthBits + 7) / 8;
+  putBlockPart(p.machine, cint(x), cint(y), s.figureBlock, s.figureBlock[0], s.figureBlock[1],
+               rowBytes, mode);
+}
+
+void restoreCapturedSize(SessionState& s) {
+  s.figureBlock[0] = s.capturedWidthBits;
+  s.figureBlock[1] = cint(s.capturedHeight);
+}
+
+[[noreturn]] void markRectangle(Program& p) {
+  SessionState& s = p.state;
+  s.stateBeforeMarking = s.copyState;
+  s.markedOption = s.copyOption;
+  setState(s, CopyState::marked);
+  startRubberBox(p);
+  resumeAt(ResumePoint::pollKeys);
+}
+
+void takeCursorPosition(SessionState& s) {
+  s.cursorX = s.newCursorX = cint(s.anchorX);
+  s.cursorY = s.newCursorY = s.anchorY;
+}
+
+// Only the area is cleared: the held block stays as it was, and so does the copy state.
+[[noreturn]] void eraseOnly(Program& p) {
+  SessionState& s = p.state;
+  trapStep(p, Step::eraseCapture, [&] {
+    captureBlock(p.machine, cint(s.anchorX), cint(s.anchorY), cint(s.farCornerX),
+                 cint(s.farCornerY), s.titleBlock);
+  });
+  putBlock(p.machine, cint(s.anchorX), cint(s.anchorY), s.titleBlock, PutMode::Xor);
+  takeCursorPosition(s);
+  s.copyState = s.stateBeforeMarking;
+  resumeAt(ResumePoint::confirmResult);
+}
+
+// Capture steps 4 to 6: the rectangle from the anchor to the far corner becomes the held block.
+[[noreturn]] void captureHeld(Program& p, const std::string& option) {
+  SessionState& s = p.state;
+  captureBlock(p.machine, cint(s.anchorX), cint(s.anchorY), cint(s.farCornerX), cint(s.farCornerY),
+               s.figureBlock);
+  s.activeFunction = 0;
+  s.savedCopyState = s.copyState;
+  takeCursorPosition(s);
+  s.capturedWidthBits = s.figureBlock[0];
+  s.capturedHeight = s.figureBlock[1];
+  if (s.pixelListNext < figureLength(s)) s.repeatReady = 0;
+  if (option == "C") {
+    saveFigure(p);
+    copyFunction(p);
+  }
+  if (option == "c") resumeAt(ResumePoint::redrawCursor);
+  putBlock(p.machine, cint(s.anchorX), cint(s.anchorY), s.figureBlock, PutMode::Xor);
+  s.activeFunction = 0;
+  restoreCapturedSize(s);
+  resumeAt(ResumePoint::confirmResult);
+}
+
+[[noreturn]] void capture(Program& p) {
+  SessionState& s = p.state;
+  setState(s, CopyState::held);
+  restorePage(p);
+  orderCorners(p);
+  if (isAlt(s.markedOption, altE)) eraseOnly(p);
+  captureHeld(p, s.markedOption);
+}
+
+[[noreturn]] void copyAgain(Program& p) {
+  SessionState& s = p.state;
+  setState(s, CopyState::held);
+  s.anchorX = s.cursorX;
+  s.anchorY = s.cursorY;
+  hideCursor(p);
+  s.farCornerX = cint(s.screenMode * s.capturedWidthBits * 0.5f + s.anchorX);
+  s.farCornerY = s.capturedHeight + s.anchorY;
+  s.copyOption = "c";
+  captureHeld(p, s.copyOption);
+}
+
+PutMode placeMode(const std::string& answer) {
+  if (answer == "M") return PutMode::Or;
+  if (answer == std::string(1, ctrlM)) return PutMode::And;
+  if (isAlt(answer, altM)) return PutMode::Pset;
+  return PutMode::Xor;
+}
+
+// The first copy of a stamp or repeat is always drawn in Xor mode, the later ones in the mode
+// of the answer.
+void putAtCursor(Program& p) {
+  SessionState& s = p.state;
+  s.anchorX = s.cursorX;
+  s.anchorY = s.cursorY;
+  s.cursorHidden = s.copyState == static_cast<int16_t>(CopyState::held) ? 0 : 1;
+  hideCursor(p);
+  s.figureWidthBits = s.capturedWidthBits;
+  s.figureHeight = s.capturedHeight;
+  fitBlock(p, s.newCursorX, s.newCursorY);
+  drawHeld(p, s.anchorX, s.anchorY, placeMode(s.copyOption));
+  s.activeFunction = 0;
+}
+
+[[noreturn]] void startStamp(Program& p, bool repeat) {
+  SessionState& s = p.state;
+  s.cursorAction = 6;
+  setState(s, CopyState::stamping);
+  if (repeat) {
+    s.stepX = s.screenMode * s.capturedWidthBits * 0.5f;
+    s.stepY = s.capturedHeight;
+  }
+  putAtCursor(p);
+  resumeAt(ResumePoint::showCursorMode);
+}
+
+[[noreturn]] void placeBlock(Program& p) {
+  SessionState& s = p.state;
+  setState(s, CopyState::held);
+  putAtCursor(p);
+  restoreCapturedSize(s);
+  resumeAt(ResumePoint::confirmResult);
+}
+
+// The answers that need no block; false when the answer is not one of them.
+bool answerWithoutBlock(Program& p, const std::string& answer) {
+  if (answer == "e" || isAlt(answer, altE) || answer == "c" || answer == "C") markRectangle(p);
+  if (answer == "o") {
+    if (loadFigure(p)) attachBlock(p);
+    return true;
+  }
+  return false;
+}
+
+void answerWithBlock(Program& p, const std::string& answer) {
+  if (answer == "a") attachBlock(p);
+  if (isOneOf(answer, std::string("sS") + ctrlS) || isAlt(answer, altS)) startStamp(p, false);
+  if (isOneOf(answer, std::string("rR") + ctrlR) || isAlt(answer, altR)) startStamp(p, true);
+  if (isOneOf(answer, std::string("mM") + ctrlM) || isAlt(answer, altM)) placeBlock(p);
+  if (answer == std::string(1, ctrlC)) copyAgain(p);
+}
+
+PutMode stampMode(const std::string& option) {
+  if (option == "R" || option == "S") return PutMode::Or;
+  if (option == "r" || option == "s") return PutMode::Xor;
+  if (option == std::string(1, ctrlR) || option == std::string(1, ctrlS)) return PutMode::And;
+  return PutMode::Pset;
+}
+
+bool isStampOption(const std::string& option) {
+  return isOneOf(option, std::string("rRsS") + ctrlR + ctrlS) || isAlt(option, altR) ||
+         isAlt(option, altS);
+}
+
+}  // namespace
+
+void copyFunction(Program& p) {
+  SessionState& s = p.state;
+  if (s.copyState == static_cast<int16_t>(CopyState::marked)) capture(p);
+  for (;;) {
+    s.activeFunction = 7;
+    s.copyOption = optionLine(p);
+    if (answerWithoutBlock(p, s.copyOption)) continue;
+    if (s.copyState == static_cast<int16_t>(CopyState::empty)) continue;
+    answerWithBlock(p, s.copyOption);
+  }
+}
+
+void attachBlock(Program& p) {
+  SessionState& s = p.state;
+  setState(s, CopyState::attached);
+  s.cursorAction = 7;
+  putAtCursor(p);
+  resumeAt(ResumePoint::showCursorMode);
+}
+
+void moveAttached(Program& p) {
+  SessionState& s = p.state;
+  drawHeld(p, s.cursorX, s.cursorY, PutMode::Xor);
+  fitBlock(p, s.newCursorX, s.newCursorY);
+  drawHeld(p, s.newCursorX, s.newCursorY, PutMode::Xor);
+}
+
+// A stamp is refused with a beep where the block would pass column 318 or row 191.
+void stampMove(Program& p) {
+  SessionState& s = p.state;
+  if (s.newCursorX + s.screenMode * s.figureBlock[0] * 0.5f > 318 * s.screenMode ||
+      s.figureBlock[1] + s.newCursorY > 191) {
+    beep(p.machine);
+    s.newCursorX = s.cursorX;
+    s.newCursorY = s.cursorY;
+    return;
+  }
+  if (!isStampOption(s.copyOption)) return moveAttached(p);
+  drawHeld(p, s.newCursorX, s.newCursorY, stampMode(s.copyOption));
+}
+
+void fitBlock(Program& p, float x, float y) {
+  SessionState& s = p.state;
+  int16_t& width = s.figureBlock[0];
+  int16_t& height = s.figureBlock[1];
+  width = s.figureWidthBits;
+  height = cint(s.figureHeight);
+  if (x + s.screenMode * width * 0.5f > 318 * s.screenMode) {
+    const int16_t fitted = cint(2 * (319 * s.screenMode - x) / s.screenMode);
+    if (fitted < width) width = fitted;
+  }
+  if (height + y > 191) height = cint(192 - y);
+}

@@ -1,0 +1,45 @@
+// Text on the drawing. The text lands on the text grid, not at the exact pixel: the cell is
+// computed from the cursor with the factors 8/65 across (so at the left edge the text starts two
+// cells right of the cursor) and a little more than 0.12 down (rows 0..191 onto text rows 1..23).
+#include "edit/text.h"
+
+#include "platform/basic_numbers.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "session/cursor_image.h"
+#include "session/prompt_line.h"
+#include "session/session_state.h"
+
+namespace {
+
+int16_t textColumnOf(const SessionState& s) {
+  return static_cast<int16_t>(integerPart(s.cursorX * 0.1230769f) + 3);
+}
+
+int16_t textRowOf(const SessionState& s) {
+  return static_cast<int16_t>(integerPart(s.cursorY * 0.1200048f) + 1);
+}
+
+}  // namespace
+
+void textFunction(Program& p) {
+  SessionState& s = p.state;
+  for (;;) {
+    s.activeFunction = 6;
+    s.textOption = optionLine(p);
+    if (s.textOption == "t") enterText(p);
+  }
+}
+
+// No key event may interrupt the typing, and the cursor keys serve the line editing.
+void enterText(Program& p) {
+  SessionState& s = p.state;
+  clearPromptArea(p);
+  printText(p.machine, "Enter text on drawing  <return>");
+  const int16_t row = textRowOf(s), column = textColumnOf(s);
+  hideCursor(p);
+  trapAllKeys(p.machine, TrapState::Off);
+  locateText(p.machine, row, column, false);
+  readWholeLine(p.machine, "", false, true);
+  resumeAt(ResumePoint::confirmResult);
+}

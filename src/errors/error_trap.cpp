@@ -1,0 +1,114 @@
+// The error trap. A disk or printer failure, a bad name or an impossible request must never cost
+// the user the drawing: the trap shows the message with the settings summary, waits for a key,
+// restores the page and resumes the command loop. Only a failure during start-up, before the loop
+// ever ran, and a failure of the trap itself end the program.
+#include "errors/error_trap.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/basic_numbers.h"
+#include "platform/disk.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/tone.h"
+#include "session/pages.h"
+#include "session/startup.h"
+
+namespace {
+
+struct ErrorMessage {
+  int16_t number;
+  std::string_view text;
+};
+
+constexpr std::array errorMessages{
+    ErrorMessage{53, "File not found"},
+    ErrorMessage{52, "Use single letter without (:)"},
+    ErrorMessage{61, "Disk full or Too many files"},
+    ErrorMessage{67, "Disk full or Too many files"},
+    ErrorMessage{64, "Bad file name"},
+    ErrorMessage{11, "Dimension error. Try again."},
+    ErrorMessage{24, "Printer not responding"},
+    ErrorMessage{70, "Disk Write Protect"},
+    ErrorMessage{71, "Disk not Ready"},
+};
+
+std::string_view messageOf(int16_t number) {
+  for (const ErrorMessage& message : errorMessages)
+    if (message.number == number) return message.text;
+  return {};
+}
+
+// The free bytes of the program's 64 KB data segment once the image blocks are allocated.
+int16_t freeMemory() {
+  constexpr int blockBytes =
+      2 * (cursorBlockWords + figureBlockWords + 8 * pageBlockWords + rowBlockWords + titleBlockWords);
+  return static_cast<int16_t>(65536 - blockBytes - 2048);
+}
+
+[[noreturn]] void showMessage(Program& p, std::string_view message) {
+  Machine& m = p.machine;
+  closeAll(m);
+  locateText(m, 2, 1);
+  printNumber(m, freeMemory());
+  newLine(m);
+  showSettings(p);
+  locateText(m, 25, 1);
+  printText(m, message);
+  nextPrintZone(m);
+  printText(m, p.state.stoppedSuffix);
+  // Any key ends the message, a function key too: it must not start a function from here.
+  trapAllKeys(m, TrapState::Off);
+  waitKey(m);
+  restorePage(p);
+  resumeAt(ResumePoint::redrawCursor);
+}
+
+// The erase-only capture halves its rectangle from the right until it fits.
+TrapAnswer narrowEraseCapture(Program& p) {
+  SessionState& s = p.state;
+  s.farCornerX = cint((s.anchorX + s.farCornerX) / 2);
+  return TrapAnswer::retry;
+}
+
+TrapAnswer judge(Program& p, int16_t number, Step step) {
+  SessionState& s = p.state;
+  if (number == 53) {
+    if (step == Step::settingsFileRead) {
+      closeAll(p.machine);
+      return TrapAnswer::continueAfter;
+    }
+    if (step == Step::figureSaveListing || step == Step::figureLoadListing ||
+        step == Step::printerTableListing || step == Step::printerDefaultsOpen)
+      return TrapAnswer::continueAfter;
+  }
+  if (number == 5 && step == Step::zoomBlock) return TrapAnswer::continueAfter;
+  beep(p.machine);
+  s.activeFunction = 0;
+  locateText(p.machine, 25, 1);
+  if (const std::string_view message = messageOf(number); !message.empty()) showMessage(p, message);
+  if (number == 5 && step == Step::eraseCapture) return narrowEraseCapture(p);
+  if (number == 5) resumeAt(ResumePoint::showCursorMode);
+  if (!p.loopStarted) throw ProgramEnd{1, std::string(platformMessage(number))};
+  showMessage(p, platformMessage(number));
+}
+
+struct TrapAtWork {
+  Program& p;
+  explicit TrapAtWork(Program& program) : p(program) { p.trapAtWork = true; }
+  ~TrapAtWork() { p.trapAtWork = false; }
+};
+
+}  // namespace
+
+TrapAnswer handleError(Program& p, int16_t number, Step step) {
+  if (p.trapAtWork) throw ProgramEnd{1, std::string(platformMessage(number))};
+  TrapAtWork atWork(p);
+  try {
+    return judge(p, number, step);
+  } catch (const PlatformError& error) {
+    throw ProgramEnd{1, std::string(platformMessage(error.number))};
+  }
+}

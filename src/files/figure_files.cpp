@@ -1,0 +1,172 @@
+// Figure files. The form follows the last three letters of the completed name, in these exact
+// cases: "PIC"/"pic" a memory image of the block's words, "BAS"/"bas" (saving only) a subroutine
+// that rebuilds the block in an integer array C%, anything else the text form: the count N on
+// one line, then the N + 1 words. A file is read aside first, so a file that is not what its
+// name says leaves the held block as it was.
+#include "files/figure_files.h"
+
+#include <string>
+#include <vector>
+
+#include "errors/error_trap.h"
+#include "platform/basic_numbers.h"
+#include "platform/disk.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "session/pages.h"
+#include "session/prompt_line.h"
+#include "session/session_state.h"
+
+namespace {
+
+enum class FigureForm { image, subroutine, text };
+
+constexpr int valuesPerDataLine = 30;
+
+FigureForm formOf(const std::string& name, bool saving) {
+  const std::string ending = lastThree(name, static_cast<int>(name.size()));
+  if (ending == "PIC" || ending == "pic") return FigureForm::image;
+  if (saving && (ending == "BAS" || ending == "bas")) return FigureForm::subroutine;
+  return FigureForm::text;
+}
+
+bool isDriveLetter(const std::string& answer) {
+  return answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'f';
+}
+
+void printLine(Machine& m, std::string_view text) {
+  printToChannel(m, text);
+  endPrintStatement(m);
+}
+
+void writeTextForm(Program& p, int n) {
+  Machine& m = p.machine;
+  printLine(m, printForm(static_cast<float>(n)));
+  std::string values;
+  for (int i = 0; i <= n; ++i) values += printForm(p.state.figureBlock[i]);
+  printLine(m, values);
+}
+
+// Every data line holds 30 values; those of the last line past word N are the words that follow
+// in the array.
+void writeSubroutineForm(Program& p, int n) {
+  Machine& m = p.machine;
+  const std::string count = printForm(static_cast<float>(n));
+  printLine(m, "20000 DIM C%(" + count + "):RESTORE 20001:FOR I=0 TO " + count +
+                   ":READ C%(I):NEXT I:RETURN");
+  const int lines = (n + 1 + valuesPerDataLine - 1) / valuesPerDataLine;
+  for (int k = 0; k < lines; ++k) {
+    std::string line = printForm(static_cast<int16_t>(20001 + k)) + "DATA";
+    for (int j = 0; j < valuesPerDataLine - 1; ++j)
+      line += stringForm(p.state.figureBlock[valuesPerDataLine * k + j]) + ",";
+    line += printForm(p.state.figureBlock[valuesPerDataLine * k + valuesPerDataLine - 1]);
+    printLine(m, line);
+  }
+  printLine(m, "");
+}
+
+void writeFigureFile(Program& p, const std::string& name, int n) {
+  Machine& m = p.machine;
+  if (formOf(name, true) == FigureForm::image) {
+    saveImage(m, name, wordBytes(std::span<const int16_t>(p.state.figureBlock)).first(2 * n), 0, 0);
+    return;
+  }
+  openFile(m, name, FileMode::Output);
+  if (formOf(name, true) == FigureForm::subroutine) {
+    clearPromptArea(p);
+    printText(m, "Storing as BASIC subroutine");
+    writeSubroutineForm(p, n);
+  } else {
+    writeTextForm(p, n);
+  }
+  closeAll(m);
+}
+
+void readImageForm(Program& p, const std::string& name) {
+  FigureBlock loaded = p.state.figureBlock;
+  loadImage(p.machine, name, wordBytes(std::span<int16_t>(loaded)));
+  p.state.figureBlock = loaded;
+}
+
+// A count above what the block holds is refused before anything is read.
+void readTextForm(Program& p, const std::string& name) {
+  Machine& m = p.machine;
+  openFile(m, name, FileMode::Input);
+  const int n = cint(readNumberItem(m));
+  if (n + 1 > static_cast<int>(figureBlockWords)) raiseError(9);
+  std::vector<int16_t> words;
+  for (int i = 0; i <= n; ++i) words.push_back(cint(readNumberItem(m)));
+  closeAll(m);
+  std::copy(words.begin(), words.end(), p.state.figureBlock.begin());
+}
+
+void showListing(Program& p, char letter, bool saving) {
+  clearScreen(p.machine);
+  listFigureFiles(p, letter, saving);
+}
+
+}  // namespace
+
+float figureLength(const SessionState& s) {
+  const int w = s.figureBlock[0], h = s.figureBlock[1];
+  const int product = (w + 7) / 8 * h;
+  if (product < -32768 || product > 32767) raiseError(6);
+  return static_cast<float>((product + 8) / 2);
+}
+
+std::string completeFileName(const SessionState& s, std::string_view name,
+                             std::string_view defaultExtension) {
+  std::string completed(name);
+  if (completed.find(':') == std::string::npos) completed = s.drawingsDrive + completed;
+  if (completed.find('.') == std::string::npos) completed += defaultExtension;
+  return completed;
+}
+
+void listFigureFiles(Program& p, char letter, bool saving) {
+  const Step step = saving ? Step::figureSaveListing : Step::figureLoadListing;
+  const std::string drive(1, letter);
+  trapStep(p, step, [&] { listFiles(p.machine, drive + ":*.fig"); });
+  trapStep(p, step, [&] { listFiles(p.machine, drive + ":*.pic"); });
+}
+
+void saveFigure(Program& p) {
+  SessionState& s = p.state;
+  const int n = cint(figureLength(s));
+  for (;;) {
+    clearPromptArea(p);
+    const std::string answer = readText(p.machine, "FILE NAME", true);
+    if (answer.empty()) return;
+    if (!isDriveLetter(answer)) {
+      writeFigureFile(p, completeFileName(s, answer, ".fig"), n);
+      resumeAt(ResumePoint::redrawCursor);
+    }
+    showListing(p, answer[0], true);
+    newLine(p.machine);
+    printText(p.machine, s.continuePrompt);
+    newLine(p.machine);
+    waitKey(p.machine);
+    restorePage(p);
+  }
+}
+
+bool loadFigure(Program& p) {
+  SessionState& s = p.state;
+  for (;;) {
+    clearPromptArea(p);
+    const std::string answer = readText(p.machine, "FILE NAME ", true);
+    restorePage(p);
+    if (answer.empty()) return false;
+    if (isDriveLetter(answer)) {
+      showListing(p, answer[0], false);
+      continue;
+    }
+    const std::string name = completeFileName(s, answer, ".fig");
+    if (formOf(name, false) == FigureForm::image) readImageForm(p, name);
+    else readTextForm(p, name);
+    s.copyOption = std::string("a");
+    s.copyState = 2;
+    s.capturedWidthBits = s.figureBlock[0];
+    s.capturedHeight = s.figureBlock[1];
+    return true;
+  }
+}

@@ -1,0 +1,20 @@
+// Figure files: the held block saved as a memory image, as a plain list of numbers, or as a
+// subroutine of DATA statements for another program; and the completion of typed file names with
+// the drawings drive and a default extension.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Program;
+struct SessionState;
+
+// The words of figureBlock that a figure file covers.
+float figureLength(const SessionState& s);
+std::string completeFileName(const SessionState& s, std::string_view name,
+                             std::string_view defaultExtension);
+// Saves the held block and resumes the command loop; returns when no name was given.
+void saveFigure(Program& p);
+// Loads a figure into the held block; false when no name was given.
+bool loadFigure(Program& p);
+void listFigureFiles(Program& p, char letter, bool saving);

@@ -1,0 +1,105 @@
+// Screen pages. Pages 1 to 5 show strips page..page+3; a strip past 8 is left empty. Saves of
+// pages 1 to 5 count towards the periodic writing of the workspace.
+#include "session/pages.h"
+
+#include <algorithm>
+
+#include "files/screen_files.h"
+#include "platform/basic_numbers.h"
+#include "platform/display.h"
+#include "session/cursor_image.h"
+#include "session/session_state.h"
+
+namespace {
+
+constexpr int copyView = 6, titleView = 7;
+constexpr int16_t stripRows = 48;
+
+int pageNumber(const SessionState& s) { return cint(s.page); }
+
+int16_t screenRight(const SessionState& s) { return static_cast<int16_t>(320 * s.screenMode - 1); }
+
+void restoreStrips(Program& p) {
+  SessionState& s = p.state;
+  clearScreen(p.machine);
+  for (int i = 0; i < 4; ++i)
+    if (const int k = pageNumber(s) + i; k <= 8)
+      putBlock(p.machine, 0, static_cast<int16_t>(stripRows * i), pageBlock(s, k));
+}
+
+void saveStrips(Program& p) {
+  SessionState& s = p.state;
+  for (int i = 0; i < 4; ++i)
+    if (const int k = pageNumber(s) + i; k <= 8)
+      captureBlock(p.machine, 0, static_cast<int16_t>(stripRows * i), screenRight(s),
+                   static_cast<int16_t>(stripRows * i + stripRows - 1), pageBlock(s, k));
+}
+
+// The title view stores the region where its second block is drawn: from (0, 20), as wide and
+// as high as the block.
+void saveTitleView(Program& p) {
+  SessionState& s = p.state;
+  captureBlock(p.machine, 0, 0, screenRight(s), 7, s.rowBlock);
+  const int bits = bitsPerPixel(p.machine.display);
+  const int width = (s.titleBlock[0] + bits - 1) / bits;
+  const auto right = static_cast<int16_t>(std::clamp(width - 1, 0, static_cast<int>(screenRight(s))));
+  const auto bottom = static_cast<int16_t>(std::clamp(20 + s.titleBlock[1] - 1, 20, 199));
+  captureBlock(p.machine, 0, 20, right, bottom, s.titleBlock);
+}
+
+void countSave(Program& p) {
+  SessionState& s = p.state;
+  ++s.saveCounter;
+  if (s.savesPerUpdate <= s.saveCounter) s.saveCounter = 1;
+  if (s.saveCounter == 1) updateWorkspace(p);
+}
+
+}  // namespace
+
+void restorePage(Program& p) {
+  SessionState& s = p.state;
+  s.cursorAction = 0;
+  if (s.pagesValid == 0) {
+    clearScreen(p.machine);
+    return;
+  }
+  switch (pageNumber(s)) {
+    case copyView:
+      if (s.copyState != 0) {
+        clearScreen(p.machine);
+        putBlock(p.machine, 0, 0, s.figureBlock);
+      }
+      return;
+    case titleView:
+      clearScreen(p.machine);
+      putBlock(p.machine, 0, 0, s.rowBlock);
+      putBlock(p.machine, 0, 20, s.titleBlock);
+      return;
+    default: restoreStrips(p);
+  }
+}
+
+// The cursor image is taken off first, so that it never becomes part of the drawing.
+void savePage(Program& p) {
+  SessionState& s = p.state;
+  hideCursor(p);
+  switch (pageNumber(s)) {
+    case copyView:
+      captureBlock(p.machine, 0, 0, screenRight(s), 191, s.figureBlock);
+      if (s.pixelListNext < 7690) s.repeatReady = 0;
+      return;
+    case titleView: saveTitleView(p); return;
+    default:
+      saveStrips(p);
+      countSave(p);
+  }
+}
+
+void setPageLabel(Program& p) {
+  SessionState& s = p.state;
+  switch (pageNumber(s)) {
+    case copyView: s.pageLabel = " F7"; break;
+    case titleView: s.pageLabel = " Title"; break;
+    default: s.pageLabel = stringForm(static_cast<int16_t>(pageNumber(s)));
+  }
+}

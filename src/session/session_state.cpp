@@ -1,0 +1,26 @@
+// Helpers over the session state shared by every function.
+#include "session/session_state.h"
+
+#include <cassert>
+
+void resumeAt(ResumePoint point) { throw Resume{point}; }
+
+PageBlock& pageBlock(SessionState& s, int k) {
+  assert(k >= 1 && k <= 8);
+  return s.pageBlocks[k - 1];
+}
+
+int16_t keyCode(std::string_view key) {
+  return key.empty() ? 0 : static_cast<uint8_t>(key.back());
+}
+
+int16_t figureWords(const SessionState& s) {
+  const int16_t w = s.figureBlock[0], h = s.figureBlock[1];
+  return static_cast<int16_t>(((w + 7) / 8 * h + 8) / 2);
+}
+
+std::string lastThree(std::string_view name, int n) {
+  const int start = std::max(0, n - 3);
+  if (start >= static_cast<int>(name.size())) return "";
+  return std::string(name.substr(start, n - start));
+}

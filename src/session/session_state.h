@@ -1,0 +1,140 @@
+// The one record of drawing and session state that the whole program shares, the image block
+// arrays that hold pictures in memory, and the running program: one machine and one session.
+// Every function of the program takes the Program and reads and changes these fields directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+// The five places where a function hands control back to the command loop.
+enum class ResumePoint { confirmResult, acceptResult, redrawCursor, showCursorMode, pollKeys };
+
+struct Resume {
+  ResumePoint point;
+};
+
+[[noreturn]] void resumeAt(ResumePoint point);
+
+// Block capacities in words.
+constexpr size_t cursorBlockWords = 5;
+constexpr size_t figureBlockWords = 10002;
+constexpr size_t pageBlockWords = 1923;
+constexpr size_t rowBlockWords = 323;
+constexpr size_t titleBlockWords = 1101;
+
+using CursorBlock = std::array<int16_t, cursorBlockWords>;
+using FigureBlock = std::array<int16_t, figureBlockWords>;
+using PageBlock = std::array<int16_t, pageBlockWords>;
+using RowBlock = std::array<int16_t, rowBlockWords>;
+using TitleBlock = std::array<int16_t, titleBlockWords>;
+
+constexpr int menuRows = 9;     // rows 1..8 are used
+constexpr int menuEntries = 11;  // 0 title, 1 help entry, 2..10 options
+
+struct SessionState {
+  int16_t cursorX = 150;
+  float cursorY = 100;
+  int16_t newCursorX = 150;
+  float newCursorY = 100;
+  float anchorX = 0, anchorY = 0;
+  float newAnchorX = 0, newAnchorY = 0;
+  float farCornerX = 0, farCornerY = 0;
+  float markX = 150, markY = 100;
+  int16_t centreX = 0;
+  float centreY = 0;
+  int16_t currentColour = 1;
+  float eraseColour = 0;
+  float stepX = 1;
+  float stepY = 1;
+  float scale = 1;
+  float screenRatio = 1;
+  std::string unitsName;
+  float yOffset = 0;
+  int16_t screenMode = 1;
+  int16_t promptColumn = 1;
+  float page = 1;
+  std::string pageLabel;
+  std::string statusFormat;
+  int16_t activeFunction = 0;
+  int16_t cursorAction = 0;
+  std::string confirmMode = "c";
+  std::string copyOption = "n";
+  float rotationSteps = 1;
+  float gridStep = 5;
+  int16_t screenPrintWidth = 8;
+  float screenPrintLength = 2;
+  int16_t saveCounter = 0;
+  int16_t savesPerUpdate = 0;
+  int16_t savedSavesPerUpdate = 0;
+  int16_t pagesValid = 0;
+  int16_t printerNumber = 0;
+  std::string workspaceDrive;
+  std::string drawingsDrive;
+  std::string modeLetter;
+  std::string markedSuffix, busySuffix, boxPrompt, continuePrompt, stoppedSuffix;
+  std::string freshScreenAnswer;
+  int16_t colourSelect = 0;
+  std::string keyText;
+
+  // The option line, while it runs.
+  int16_t optionIndex = 0;
+  int16_t optionVariant = 0;
+  std::string optionLetter;
+  int16_t letterColumn = 0;
+
+  // Fields of the functions that the command loop resets on Esc.
+  int16_t pendingMark = 0;
+  std::string modsOption;
+  int16_t copyState = 0;
+  std::string textOption;
+  // The copy function's held block and how it is put down.
+  int16_t savedCopyState = 0;
+  int16_t capturedWidthBits = 0;
+  float capturedHeight = 0;
+  int16_t figureWidthBits = 0;
+  float figureHeight = 0;
+  int16_t cursorHidden = 0;
+  std::string markedOption;     // the option that marked the rectangle, for its capture
+  int16_t stateBeforeMarking = 0;  // what erase only leaves behind
+  // The figure turn's pixel list in the upper words of figureBlock.
+  int16_t pixelListNext = 10000;
+  int16_t repeatReady = 0;
+
+  // Where the cursor image stands on the screen, if it does: it is drawn in Xor mode, so drawing
+  // it twice at one place removes it, and it must never be stored with the drawing.
+  bool cursorShown = false;
+  int16_t cursorShownX = 0, cursorShownY = 0;
+  uint64_t cursorShownOnPicture = 0;  // the display's clear count when it was drawn
+
+  std::array<std::array<std::string, menuEntries>, menuRows> menuText;
+
+  CursorBlock cursorBlock{};
+  FigureBlock figureBlock{};
+  std::array<PageBlock, 8> pageBlocks{};
+  RowBlock rowBlock{};
+  TitleBlock titleBlock{};
+};
+
+struct Program {
+  Machine machine;
+  SessionState state;
+  bool loopStarted = false;  // an error that nothing handles ends the program until then
+  bool trapAtWork = false;   // an error while the error trap works ends the program
+};
+
+// Strip k (1..8) of the drawing.
+PageBlock& pageBlock(SessionState& s, int k);
+
+// The code of the last character of a key: the scan code of an extended key.
+int16_t keyCode(std::string_view key);
+
+// The words an image of figureBlock's current size needs, with a margin.
+int16_t figureWords(const SessionState& s);
+
+// The three characters of name that end at character position n (counted from 1).
+std::string lastThree(std::string_view name, int n);

@@ -1,0 +1,206 @@
+// Start-up. The defaults file vesk.dft holds eleven settings and message texts, then the 88 menu
+// lines of rows 1 to 8 (entries 0 to 10 each), then optionally replacement lines for rows 3 to 6;
+// mergf.dft holds the default printer number.
+#include "session/startup.h"
+
+#include <array>
+#include <string_view>
+
+#include "edit/colour.h"
+#include "errors/error_trap.h"
+#include "platform/basic_numbers.h"
+#include "platform/disk.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "session/command_loop.h"
+#include "session/cursor.h"
+#include "session/pages.h"
+#include "session/prompt_line.h"
+#include "session/session_state.h"
+
+namespace {
+
+void initialiseBlocks(SessionState& s) {
+  s.cursorBlock.fill(0);
+  s.figureBlock.fill(0);
+  for (PageBlock& strip : s.pageBlocks) strip = PageBlock{5, 1};
+  s.rowBlock = RowBlock{640, 8};
+  s.titleBlock = TitleBlock{5, 1};
+}
+
+void readPrinterDefaults(Program& p) {
+  trapStep(p, Step::printerDefaultsOpen, [&p] {
+    openFile(p.machine, "mergf.dft", FileMode::Input);
+    p.state.printerNumber = cint(readNumberItem(p.machine));
+    closeAll(p.machine);
+  });
+}
+
+void readSettingTexts(Program& p, std::array<std::string, 11>& texts) {
+  for (std::string& text : texts) text = readItem(p.machine);
+  SessionState& s = p.state;
+  s.modeLetter = texts[0];
+  s.workspaceDrive = texts[1];
+  s.drawingsDrive = texts[3];
+  s.modsOption = texts[4];
+  s.markedSuffix = texts[6];
+  s.busySuffix = texts[7];
+  s.boxPrompt = texts[8];
+  s.continuePrompt = texts[9];
+  s.stoppedSuffix = texts[10];
+}
+
+void readReplacementLines(Program& p) {
+  for (int row = 3; row <= 6; ++row)
+    for (int entry = 0; entry < menuEntries; ++entry) {
+      if (endOfFile(p.machine)) return;
+      p.state.menuText[row][entry] = readLineItem(p.machine);
+    }
+}
+
+void readDefaults(Program& p) {
+  SessionState& s = p.state;
+  openFile(p.machine, "vesk.dft", FileMode::Input);
+  std::array<std::string, 11> texts;
+  readSettingTexts(p, texts);
+  for (int row = 1; row <= 8; ++row)
+    for (int entry = 0; entry < menuEntries; ++entry)
+      s.menuText[row][entry] = readLineItem(p.machine);
+  s.savesPerUpdate = cint(textToNumber(texts[2]));
+  s.screenRatio = static_cast<float>(textToNumber(texts[5]));
+  s.stepY = divideReal(1, s.screenRatio);
+  readReplacementLines(p);
+  closeAll(p.machine);
+}
+
+void registerFunctionKeys(Program& p) {
+  struct FunctionKey {
+    std::string_view label;
+    void (*handler)(Program&);
+  };
+  static const std::array<FunctionKey, 10> keys{{
+      {"mods", [](Program& q) { functionKeyPressed(q, 1); }},
+      {"", nullptr},
+      {"setup", [](Program& q) { functionKeyPressed(q, 3); }},
+      {"print", [](Program& q) { functionKeyPressed(q, 4); }},
+      {"calculate", [](Program& q) { functionKeyPressed(q, 5); }},
+      {"text", [](Program& q) { functionKeyPressed(q, 6); }},
+      {"copy", [](Program& q) { functionKeyPressed(q, 7); }},
+      {"color", colourKey},
+      {"speed", speedKey},
+      {"files", [](Program& q) { filesKeyPressed(q); }},
+  }};
+  static constexpr std::array<void (*)(Program&), 4> cursorKeys{cursorUp, cursorLeft, cursorRight,
+                                                                cursorDown};
+  Machine& m = p.machine;
+  for (int n = 1; n <= 10; ++n) {
+    const FunctionKey& key = keys[n - 1];
+    setSoftKey(m, n, key.label);
+    if (key.handler) setTrapHandler(m, n, [&p, handler = key.handler] { handler(p); });
+    else setTrapHandler(m, n, nullptr);
+  }
+  for (int n = 11; n <= 14; ++n)
+    setTrapHandler(m, n, [&p, handler = cursorKeys[n - 11]] { handler(p); });
+}
+
+// A 2 x 2 square in 640-pixel mode, one pixel of colour 3 over two rows in 320-pixel mode.
+void makeCursorImage(Program& p) {
+  drawBox(p.machine, 0, 100, 1, 101);
+  captureBlock(p.machine, 0, 100, 1, 101, p.state.cursorBlock);
+  putBlock(p.machine, 0, 100, p.state.cursorBlock, PutMode::Xor);
+}
+
+void useHighResolution(SessionState& s) {
+  s.cursorX = s.newCursorX = 300;
+  s.screenRatio = 2;
+  s.markX = 300;
+  s.promptColumn = 40;
+  s.screenMode = 2;
+}
+
+void askScale(Program& p) {
+  SessionState& s = p.state;
+  Machine& m = p.machine;
+  // Each question stands on row 25 from column 1, where the user reads it, and is answered there.
+  locateText(m, 25, 1);
+  float size = static_cast<float>(readNumber(m, "horiz. screen size", true));
+  while (size == 0) {
+    locateText(m, 24, 1);
+    printText(m, "MUST NOT BE ZERO");
+    clearBottomRow(p);
+    locateText(m, 25, 1);
+    size = static_cast<float>(readNumber(m, "horiz. screen size", true));
+  }
+  clearBottomRow(p);
+  locateText(m, 25, 1);
+  s.unitsName = readText(m, "Scale used (units-eg. ft, in, m)", true);
+  s.scale = divideReal(static_cast<float>(320 * s.screenMode), size);
+}
+
+}  // namespace
+
+void showSettings(Program& p) {
+  const SessionState& s = p.state;
+  Machine& m = p.machine;
+  newLine(m);
+  printText(m, "Workspace on " + s.workspaceDrive);
+  newLine(m);
+  printText(m, "Update frequency =");
+  printNumber(m, static_cast<int16_t>(s.savesPerUpdate - 1));
+  newLine(m);
+  printText(m, "Drawings on " + s.drawingsDrive);
+  newLine(m);
+  printText(m, "Screen ratio =");
+  printNumber(m, s.screenRatio);
+  newLine(m);
+  newLine(m);
+}
+
+void startUp(Program& p) {
+  Machine& m = p.machine;
+  setScreenMode(m, 2);
+  clearScreen(m);
+  showSoftKeys(m, false);
+  printText(m, "MERIGRAF   Version 2.1   drawing and drafting");
+  newLine(m);
+  SessionState& s = p.state;
+  s = SessionState{};
+  initialiseBlocks(s);
+  readPrinterDefaults(p);
+  readDefaults(p);
+  registerFunctionKeys(p);
+  trapAllKeys(m, TrapState::On);
+  functionKeyEntry(p);
+  makeCursorImage(p);
+  if (s.modeLetter == "h") useHighResolution(s);
+  s.savedSavesPerUpdate = s.savesPerUpdate;
+  showSettings(p);
+  scaleDialogue(p, true);
+}
+
+void scaleDialogue(Program& p, bool atStartUp) {
+  SessionState& s = p.state;
+  Machine& m = p.machine;
+  s.unitsName.clear();
+  printText(m, "SET SCALE(y or n)");
+  newLine(m);
+  s.keyText = waitKey(m);
+  if (atStartUp && s.modeLetter == "m") setScreenMode(m, 1);
+  saveBottomRow(p);
+  if (s.keyText == "n" && s.freshScreenAnswer == "y") {
+    clearScreen(m);
+    savePage(p);
+    resumeAt(ResumePoint::acceptResult);
+  }
+  if (s.keyText != "y") {
+    restorePage(p);
+    resumeAt(ResumePoint::redrawCursor);
+  }
+  if (s.freshScreenAnswer == "y") {
+    clearScreen(m);
+    savePage(p);
+  }
+  askScale(p);
+  clearScreen(m);
+  resumeAt(ResumePoint::redrawCursor);
+}

@@ -3,6 +3,7 @@
 // "wrkspc.dat". The image is the whole screen at that moment, message row included.
 #include "files/screen_files.h"
 
+#include <array>
 #include <string>
 
 #include "platform/basic_numbers.h"
@@ -23,6 +24,29 @@ void updateWorkspace(Program& p) {
   const std::string image = page == 1 ? "wrkspc.scn" : "wrkspc2.scn";
   saveImage(p.machine, s.workspaceDrive + image, p.machine.display.memory);
   s.pagesValid = 1;
+  writeSettingsFile(p, s.workspaceDrive + "wrkspc.dat");
+}
+
+namespace {
+
+// The screen memory that strips first..first+3 make, with the update's message on row 25.
+std::array<uint8_t, videoMemorySize> composeStrips(Program& p, int first) {
+  SessionState& s = p.state;
+  Machine scratch;
+  setScreenMode(scratch, s.screenMode);
+  for (int i = 0; i < 4; ++i) putBlock(scratch, 0, static_cast<int16_t>(48 * i), pageBlock(s, first + i));
+  locateText(scratch, 25, s.promptColumn);
+  printText(scratch, "Updating Disk" + s.busySuffix);
+  return scratch.display.memory;
+}
+
+}  // namespace
+
+void writeAcceptedDrawing(Program& p) {
+  SessionState& s = p.state;
+  if (s.pagesValid == 0) return;
+  saveImage(p.machine, s.workspaceDrive + "wrkspc.scn", composeStrips(p, 1));
+  saveImage(p.machine, s.workspaceDrive + "wrkspc2.scn", composeStrips(p, 5));
   writeSettingsFile(p, s.workspaceDrive + "wrkspc.dat");
 }
 

@@ -42,11 +42,6 @@ constexpr std::array characterKeys{
     CharacterName{"LBrace", '{'},   CharacterName{"RBrace", '}'},  CharacterName{"#", '#'},
 };
 
-// Scan codes of the letter keys A..Z, for their Alt forms.
-constexpr std::array<uint8_t, 26> letterScanCodes{
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -89,7 +84,7 @@ std::string functionKey(std::string_view name) {
 
 std::string modifiedKey(std::string_view name) {
   if (const auto letter = letterAfter(name, "Ctrl-")) return std::string(1, char(*letter - 'A' + 1));
-  if (const auto letter = letterAfter(name, "Alt-")) return extendedKey(letterScanCodes[*letter - 'A']);
+  if (const auto letter = letterAfter(name, "Alt-")) return extendedKey(letterScanCode(*letter));
   if (name.size() == 5 && equalIgnoringCase(name.substr(0, 4), "Alt-") && std::isdigit(static_cast<unsigned char>(name[4]))) {
     const int digit = name[4] - '0';
     return extendedKey(static_cast<uint8_t>(digit == 0 ? 0x81 : 0x77 + digit));

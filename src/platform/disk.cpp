@@ -107,8 +107,6 @@ int16_t hostError(int error) {
     case EACCES:
     case EPERM:
     case EROFS: return 70;
-    case EMFILE:
-    case ENFILE: return 67;
     default: return 57;
   }
 }
@@ -149,6 +147,15 @@ std::string readWholeFile(const fs::path& path) {
   return data;
 }
 
+// Closes a file that was written without error so far (`written`), which flushes what the stream
+// still holds: that is where a full disk usually shows. The host error of the first step that
+// failed, or 0.
+int closeWrittenFile(std::FILE* file, bool written) {
+  int error = written ? 0 : errno;
+  if (std::fclose(file) != 0 && written) error = errno != 0 ? errno : EIO;
+  return error;
+}
+
 fs::path temporaryPathFor(const fs::path& target) {
   return target.parent_path() /
          ("." + target.filename().string() + ".writing-" + std::to_string(getpid()));
@@ -160,11 +167,11 @@ void writeWholeFile(const fs::path& target, std::string_view data) {
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) raiseError(hostError(errno));
   const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  const int writeError = errno;
-  if (std::fclose(file) != 0 || !written) {
+  const int writeError = closeWrittenFile(file, written);
+  if (!written || writeError != 0) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    raiseError(hostError(written ? errno : writeError));
+    raiseError(hostError(writeError));
   }
   std::error_code error;
   fs::rename(temporary, target, error);
@@ -319,9 +326,9 @@ void closeAll(Machine& m) {
   m.disk.channel = Channel{};
   if (channel.kind == ChannelKind::Printer) closePrinterJob(m);
   if (channel.kind != ChannelKind::Output) return;
-  bool whole = !channel.failed && std::fputc(endOfFileByte, channel.file) != EOF;
-  const int writeError = errno;
-  whole = std::fclose(channel.file) == 0 && whole;
+  const bool marked = !channel.failed && std::fputc(endOfFileByte, channel.file) != EOF;
+  const int writeError = closeWrittenFile(channel.file, marked);
+  const bool whole = marked && writeError == 0;
   std::error_code error;
   if (whole) fs::rename(channel.temporaryPath, channel.finalPath, error);
   if (!whole || error) {
@@ -329,6 +336,16 @@ void closeAll(Machine& m) {
     fs::remove(channel.temporaryPath, ignored);
     if (!channel.failed) raiseError(hostError(error ? error.value() : writeError));
   }
+}
+
+void discardOpenFile(Machine& m) {
+  Channel channel = std::move(m.disk.channel);
+  m.disk.channel = Channel{};
+  if (channel.kind == ChannelKind::Printer) closePrinterJob(m);
+  if (!channel.file) return;
+  std::fclose(channel.file);
+  std::error_code ignored;
+  fs::remove(channel.temporaryPath, ignored);
 }
 
 bool endOfFile(Machine& m) {
@@ -437,7 +454,8 @@ void listFiles(Machine& m, std::string_view patternText) {
 
 void deleteFile(Machine& m, std::string_view name) {
   const fs::path path = resolveFileName(m, name, false);
-  checkWritable(m, parseDosName(name, false).drive);
+  // Deleting needs no room, so a full disk still lets the user make some.
+  if (faultsOf(m, parseDosName(name, false).drive).writeProtected) raiseError(70);
   std::error_code error;
   if (!fs::remove(path, error)) raiseError(error ? hostError(error.value()) : 53);
 }

@@ -54,6 +54,8 @@ std::filesystem::path resolveFileName(Machine& m, std::string_view name, bool fo
 // Channel 1. "LPT1:" opens the printer.
 void openFile(Machine& m, std::string_view name, FileMode mode);
 void closeAll(Machine& m);
+// Drops whatever is open on the channel without putting an output file in place.
+void discardOpenFile(Machine& m);
 bool endOfFile(Machine& m);
 std::string readItem(Machine& m);
 double readNumberItem(Machine& m);

@@ -4,6 +4,8 @@
 #include "platform/keyboard.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <optional>
 
 #include "platform/basic_numbers.h"
@@ -187,16 +189,29 @@ void clearKeyLine(Machine& m) {
 
 std::string extendedKey(uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
 
+// The letter keys by their place on the PC keyboard: the rows Q..P, A..L and Z..M.
+uint8_t letterScanCode(char letter) {
+  static constexpr std::array<uint8_t, 26> codes{
+      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  return index >= 0 && index < 26 ? codes[index] : 0;
+}
+
 void trapKey(Machine& m, int n, TrapState state) {
   Trap& trap = trapAt(m, n);
   trap.state = state;
+  if (state == TrapState::Off) trap.pending = false;
   if (state == TrapState::On && trap.pending) runHandler(m, n);
 }
 
 // Every trap takes its new state before any pending press is handled, so a handler that resumes
 // the command loop does not leave later traps behind in their old state.
 void trapAllKeys(Machine& m, TrapState state) {
-  for (Trap& trap : m.keyboard.traps) trap.state = state;
+  for (Trap& trap : m.keyboard.traps) {
+    trap.state = state;
+    if (state == TrapState::Off) trap.pending = false;
+  }
   if (state != TrapState::On) return;
   for (int n = 1; n <= trapCount; ++n)
     if (trapAt(m, n).pending && trapAt(m, n).state == TrapState::On) runHandler(m, n);

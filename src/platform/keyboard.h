@@ -38,6 +38,7 @@ constexpr uint8_t f1 = 0x3B, f10 = 0x44, home = 0x47, up = 0x48, pageUp = 0x49, 
 }  // namespace scan
 
 std::string extendedKey(uint8_t scanCode);  // a zero byte and the scan code
+uint8_t letterScanCode(char letter);        // the scan code of letter key A..Z (either case)
 
 void trapKey(Machine& m, int n, TrapState state);
 void trapAllKeys(Machine& m, TrapState state);

@@ -113,7 +113,7 @@ void takeCursorPosition(SessionState& s) {
   hideCursor(p);
   s.farCornerX = cint(s.screenMode * s.capturedWidthBits * 0.5f + s.anchorX);
   s.farCornerY = s.capturedHeight + s.anchorY;
-  s.copyOption = "c";
+  s.copyOption = std::string("c");
   captureHeld(p, s.copyOption);
 }
 

@@ -32,11 +32,7 @@ int16_t faultError(PrinterFault fault) {
   return 0;
 }
 
-}  // namespace
-
-void openPrinterJob(Machine& m) {
-  Printer& printer = m.printer;
-  if (printer.job) return;
+void startJobFile(Printer& printer) {
   std::filesystem::path path = printer.appendFile;
   if (path.empty()) {
     std::error_code error;
@@ -47,16 +43,22 @@ void openPrinterJob(Machine& m) {
   if (!printer.job) raiseError(68);
 }
 
+}  // namespace
+
+void openPrinterJob(Machine& m) { m.printer.jobOpen = true; }
+
 void sendToPrinter(Machine& m, std::string_view bytes) {
   Printer& printer = m.printer;
   if (bytes.empty()) return;
   if (printer.fault != PrinterFault::None) raiseError(faultError(printer.fault));
-  if (!printer.job) raiseError(52);
+  if (!printer.jobOpen) raiseError(52);
+  if (!printer.job) startJobFile(printer);
   if (std::fwrite(bytes.data(), 1, bytes.size(), printer.job) != bytes.size()) raiseError(57);
   printer.bytesSent += bytes.size();
 }
 
 void closePrinterJob(Machine& m) {
+  m.printer.jobOpen = false;
   if (!m.printer.job) return;
   std::fclose(m.printer.job);
   m.printer.job = nullptr;

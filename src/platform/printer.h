@@ -16,7 +16,8 @@ struct Printer {
   std::filesystem::path appendFile;   // when set, every job is appended to this file instead
   PrinterFault fault = PrinterFault::None;
   uint64_t bytesSent = 0;
-  std::FILE* job = nullptr;
+  bool jobOpen = false;
+  std::FILE* job = nullptr;  // made at the job's first byte, so a job that sent nothing leaves no file
 };
 
 void openPrinterJob(Machine& m);

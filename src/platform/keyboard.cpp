@@ -166,14 +166,16 @@ std::optional<std::vector<LineAnswer>> answersOf(const std::string& line,
   return answers;
 }
 
-// The key line: each label after its key number, in equal fields across row 25.
+// The key line: each label after its key number, in equal fields across row 25. In 40 columns
+// a field holds the key's last digit and the first three letters of its label.
 void drawSoftKeys(Machine& m) {
   const int field = textColumns(m.display) / 10;
+  const bool wide = field >= 8;
   for (int n = 1; n <= 10; ++n) {
-    std::string text = field >= 8 ? std::to_string(n) : std::to_string(n % 10);
+    std::string text = wide ? std::to_string(n) : std::to_string(n % 10);
     text += m.keyboard.softKeyLabels[n - 1];
-    text.resize(field - 1, ' ');
-    text += ' ';
+    text.resize(wide ? field - 1 : field, ' ');
+    text.resize(field, ' ');
     for (int i = 0; i < field; ++i)
       writeCell(m, 25, static_cast<int16_t>((n - 1) * field + i + 1),
                 static_cast<uint8_t>(text[i]));

@@ -339,7 +339,8 @@ bool keypadCommand(Program& p) {
   s.rotationSteps = 1;
   s.copyState = 0;
   s.textOption.clear();
-  s.copyOption = "n";
+  s.copyOption = std::string("n");
+  locateText(p.machine, 25, s.promptColumn);
   printText(p.machine, "Operation stopped." + s.stoppedSuffix);
   s.keyText = waitKey(p.machine);
   commandFromR(p);

@@ -76,10 +76,32 @@ void combineByte(uint8_t& screen, uint8_t bits, uint8_t mask, PutMode mode) {
 
 // Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on. Rows need not
 // start on a byte boundary, so each block byte may straddle two screen bytes.
+// Whole bytes at a byte boundary: page strips and most captures are put this way, so the mode
+// is chosen once for the row and not for each byte.
+void combineWholeBytes(uint8_t* target, const uint8_t* source, int count, PutMode mode) {
+  switch (mode) {
+    case PutMode::Pset: std::memcpy(target, source, count); break;
+    case PutMode::Xor: for (int i = 0; i < count; ++i) target[i] ^= source[i]; break;
+    case PutMode::Or: for (int i = 0; i < count; ++i) target[i] |= source[i]; break;
+    case PutMode::And: for (int i = 0; i < count; ++i) target[i] &= source[i]; break;
+    case PutMode::Preset:
+      for (int i = 0; i < count; ++i) target[i] = static_cast<uint8_t>(~source[i]);
+      break;
+  }
+}
+
 void combineRow(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits,
                 PutMode mode) {
   const int shift = bitOffset % 8;
   uint8_t* target = screenRow + bitOffset / 8;
+  if (shift == 0) {
+    const int whole = widthBits / 8;
+    combineWholeBytes(target, source, whole, mode);
+    if (widthBits % 8 != 0)
+      combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (widthBits % 8)),
+                  mode);
+    return;
+  }
   for (int i = 0; i * 8 < widthBits; ++i) {
     const int bitsHere = std::min(8, widthBits - i * 8);
     const uint8_t mask = static_cast<uint8_t>(0xFF00 >> bitsHere);
@@ -96,6 +118,13 @@ void combineRow(uint8_t* screenRow, int bitOffset, const uint8_t* source, int wi
 void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int widthBits) {
   const int shift = bitOffset % 8;
   const uint8_t* source = screenRow + bitOffset / 8;
+  if (shift == 0) {
+    const int whole = widthBits / 8;
+    std::memcpy(target, source, whole);
+    if (widthBits % 8 != 0)
+      target[whole] = static_cast<uint8_t>(source[whole] & (0xFF00 >> (widthBits % 8)));
+    return;
+  }
   for (int i = 0; i * 8 < widthBits; ++i) {
     int value = source[i] << shift;
     if (shift != 0 && bitOffset / 8 + i + 1 < rowBytes) value |= source[i + 1] >> (8 - shift);

@@ -29,8 +29,8 @@ constexpr std::string_view usage =
     "                [--fault printer=timeout|fault|paper] [--fault L=full|protect|notready]\n"
     "\n"
     "  --home DIR       the program's home folder (drive C:); A: and B: are its folders a and b.\n"
-    "                   Default: $XDG_DATA_HOME/merigraf or ~/.local/share/merigraf, created and\n"
-    "                   filled with the shipped defaults on first start.\n"
+    "                   A new folder is created and filled with the shipped defaults.\n"
+    "                   Default: $XDG_DATA_HOME/merigraf or ~/.local/share/merigraf.\n"
     "  --drive L=DIR    maps drive letter L to the folder DIR.\n"
     "  --printer FILE   appends every printer job to FILE instead of the home's printer folder.\n"
     "  --keys FILE      plays the key script FILE (- for standard input) without a window.\n"
@@ -131,7 +131,8 @@ std::string readScript(const std::string& source) {
 
 void setUpMachine(Machine& m, const Options& options, const char* argv0) {
   const fs::path home = options.home ? *options.home : defaultHome();
-  if (!options.home) prepareHome(home, shippedData(argv0));
+  // A home named on the command line is filled only when it is new: one the user keeps is theirs.
+  if (!options.home || !fs::exists(home)) prepareHome(home, shippedData(argv0));
   mapStandardDrives(m.disk, fs::absolute(home));
   for (const auto& [letter, folder] : options.drives) m.disk.drives[letter] = fs::absolute(folder);
   m.printer.spoolFolder = fs::absolute(home) / "printer";

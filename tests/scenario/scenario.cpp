@@ -119,3 +119,16 @@ int dumpPixel(const std::string& dump, int mode, int x, int y) {
   const auto byte = static_cast<uint8_t>(dump.at((y % 2) * 8192 + (y / 2) * 80 + bit / 8));
   return (byte >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
 }
+
+std::vector<int> dumpArea(const std::string& dump, int mode, int x, int y, int width, int height) {
+  std::vector<int> pixels;
+  for (int row = y; row < y + height; ++row)
+    for (int column = x; column < x + width; ++column) pixels.push_back(dumpPixel(dump, mode, column, row));
+  return pixels;
+}
+
+std::string fixture(const std::string& name) {
+  const std::string bytes = readFile(fs::path(MERIGRAF_FIXTURES) / name);
+  if (bytes.empty()) throw std::runtime_error("no fixture " + name);
+  return bytes;
+}

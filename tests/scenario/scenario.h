@@ -38,3 +38,8 @@ std::string machineTraps(const std::string& json);
 
 // A pixel of a 16 384-byte screen dump in the given mode.
 int dumpPixel(const std::string& dump, int mode, int x, int y);
+// The pixels of a rectangle of a screen dump, row by row.
+std::vector<int> dumpArea(const std::string& dump, int mode, int x, int y, int width, int height);
+
+// The bytes of a file in tests/fixtures.
+std::string fixture(const std::string& name);

@@ -1,5 +1,6 @@
 // MERIGRAF: the command line. Chooses the home folder and the drives, the printer spool, the
 // faults to simulate, and the front end: a key script (--keys) or the window.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/screen_files.h"
 #include "frontend/key_script.h"
+#include "frontend/sdl_window.h"
+#include "platform/disk.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
 #include "session/command_loop.h"
@@ -140,26 +144,63 @@ void setUpMachine(Machine& m, const Options& options, const char* argv0) {
   for (const std::string& fault : options.faults) applyFault(m, fault);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const Options options = parseOptions(argc, argv);
-  auto program = std::make_unique<Program>();
-  setUpMachine(program->machine, options, argv[0]);
-  if (!options.keys) fail("the window is not part of this build yet: play a key script with --keys");
+void attachScript(Program& program, const std::string& source) {
   auto script = std::make_shared<KeyScript>();
   try {
-    script->items = parseKeyScript(readScript(*options.keys));
+    script->items = parseKeyScript(readScript(source));
   } catch (const KeyScriptError& error) {
     fail(std::string("key script: ") + error.what());
   }
   script->baseFolder = fs::current_path();
-  script->programState = [&program] { return sessionStateJson(*program); };
-  attachKeyScript(program->machine, script);
+  script->programState = [&program] { return sessionStateJson(program); };
+  attachKeyScript(program.machine, script);
+}
+
+// The window may close at any step of the program. Whatever that step had open is dropped, and
+// the accepted drawing goes to the workspace files as the workspace update writes them, so that
+// reloading the workspace brings back everything drawn and confirmed.
+void keepAcceptedDrawing(Program& program) {
+  discardOpenFile(program.machine);
   try {
-    runSession(*program, [&program] { startUp(*program); });
+    writeAcceptedDrawing(program);
+  } catch (const PlatformError& error) {
+    std::cerr << "merigraf: the drawing could not be written to the workspace: "
+              << platformMessage(error.number) << "\n";
+  }
+}
+
+int runToTheEnd(Program& program) {
+  try {
+    runSession(program, [&program] { startUp(program); });
   } catch (const ProgramEnd& end) {
     if (!end.message.empty()) std::cerr << end.message << "\n";
     return end.status;
+  } catch (const WindowClosed&) {
+    keepAcceptedDrawing(program);
+    return 0;
+  } catch (const WindowError& error) {
+    std::cerr << "merigraf: " << error.what() << "\n";
+    keepAcceptedDrawing(program);
+    return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  const Options options = parseOptions(argc, argv);
+  auto program = std::make_unique<Program>();
+  setUpMachine(program->machine, options, argv[0]);
+  if (options.keys) {
+    attachScript(*program, *options.keys);
+  } else {
+    try {
+      attachWindow(program->machine, started);
+    } catch (const WindowError& error) {
+      std::cerr << "merigraf: " << error.what() << "\n";
+      return 1;
+    }
+  }
+  return runToTheEnd(*program);
 }

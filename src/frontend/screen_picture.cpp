@@ -65,6 +65,13 @@ struct FileCloser {
 
 uint32_t adapterColour(int index) { return adapterColours[index & 15]; }
 
+uint32_t textColourOnMonitor(const Display& display) {
+  if (!(display.modeControl & videoEnableBit)) return 0;
+  if (display.mode == 0) return adapterColours[textModeForeground];
+  if (display.mode == 1) return mode1Palette(display)[textColour(display)];
+  return adapterColours[15];
+}
+
 Picture renderScreen(const Machine& m) {
   const Display& display = m.display;
   Picture picture;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+struct Display;
 struct Machine;
 
 struct Picture {
@@ -15,6 +16,9 @@ struct Picture {
 
 // The 16 colours of the adapter as 0xRRGGBB.
 uint32_t adapterColour(int index);
+
+// The colour that text shows in: the text colour of the mode, or black while the video is off.
+uint32_t textColourOnMonitor(const Display& display);
 
 // One picture element per pixel: 320 x 200 in mode 1, 640 x 200 otherwise (mode 0: 80 x 25
 // cells of 8 x 8).

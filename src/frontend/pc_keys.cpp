@@ -1,0 +1,137 @@
+// Host key presses and typed text turned into PC keys. A press is named as the key scripts name
+// keys ("PgDn", "F3", "Alt-E"), so every scan code comes from the one table of key names.
+#include "frontend/pc_keys.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "frontend/key_script.h"
+
+namespace {
+
+struct PressName {
+  SDL_Keycode key;
+  std::string_view name;
+};
+
+constexpr std::array namedPresses{
+    PressName{SDLK_RETURN, "Enter"},   PressName{SDLK_KP_ENTER, "Enter"},
+    PressName{SDLK_ESCAPE, "Esc"},     PressName{SDLK_BACKSPACE, "Backspace"},
+    PressName{SDLK_TAB, "Tab"},        PressName{SDLK_UP, "Up"},
+    PressName{SDLK_DOWN, "Down"},      PressName{SDLK_LEFT, "Left"},
+    PressName{SDLK_RIGHT, "Right"},    PressName{SDLK_HOME, "Home"},
+    PressName{SDLK_END, "End"},        PressName{SDLK_PAGEUP, "PgUp"},
+    PressName{SDLK_PAGEDOWN, "PgDn"},  PressName{SDLK_INSERT, "Ins"},
+    PressName{SDLK_DELETE, "Del"},     PressName{SDLK_F1, "F1"},
+    PressName{SDLK_F2, "F2"},          PressName{SDLK_F3, "F3"},
+    PressName{SDLK_F4, "F4"},          PressName{SDLK_F5, "F5"},
+    PressName{SDLK_F6, "F6"},          PressName{SDLK_F7, "F7"},
+    PressName{SDLK_F8, "F8"},          PressName{SDLK_F9, "F9"},
+    PressName{SDLK_F10, "F10"},
+};
+
+// The numeric keypad without digits: the cursor pad that the PC prints on its keys. The 5 in
+// the middle is no cursor key.
+constexpr std::array keypadPresses{
+    PressName{SDLK_KP_8, "Up"},    PressName{SDLK_KP_2, "Down"}, PressName{SDLK_KP_4, "Left"},
+    PressName{SDLK_KP_6, "Right"}, PressName{SDLK_KP_7, "Home"}, PressName{SDLK_KP_1, "End"},
+    PressName{SDLK_KP_9, "PgUp"},  PressName{SDLK_KP_3, "PgDn"}, PressName{SDLK_KP_0, "Ins"},
+    PressName{SDLK_KP_PERIOD, "Del"}, PressName{SDLK_KP_5, ""},
+};
+
+constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view digits = "0123456789";
+
+// Shift turns Num Lock round, on the PC as on the host, and then the keypad types its digits.
+bool keypadTypesDigits(uint16_t modifiers) {
+  return ((modifiers & KMOD_NUM) != 0) != ((modifiers & KMOD_SHIFT) != 0);
+}
+
+std::optional<std::string_view> nameIn(std::span<const PressName> presses, SDL_Keycode key) {
+  for (const PressName& press : presses)
+    if (press.key == key) return press.name;
+  return std::nullopt;
+}
+
+// The key's name without modifiers, "" for a key the PC does not know or whose press types.
+std::string_view pressName(SDL_Keycode key, uint16_t modifiers) {
+  if (const auto name = nameIn(namedPresses, key)) return *name;
+  if (const auto name = nameIn(keypadPresses, key))
+    return keypadTypesDigits(modifiers) ? std::string_view() : *name;
+  if (key >= SDLK_a && key <= SDLK_z) return letters.substr(key - SDLK_a, 1);
+  if (key >= SDLK_0 && key <= SDLK_9) return digits.substr(key - SDLK_0, 1);
+  return {};
+}
+
+// The strongest modifier whose form the PC has wins; a form the PC lacks (Shift-Up, Ctrl-Tab)
+// falls back to the plain key, which for a letter or digit is the typed character's text.
+std::string modifiedKey(std::string_view name, uint16_t modifiers) {
+  const bool alt = modifiers & KMOD_LALT;
+  const bool ctrl = (modifiers & KMOD_CTRL) && !(modifiers & KMOD_RALT);
+  const bool shift = modifiers & KMOD_SHIFT;
+  for (const auto& [held, prefix] : {std::pair{alt, "Alt-"}, std::pair{ctrl, "Ctrl-"},
+                                     std::pair{shift, "Shift-"}}) {
+    if (!held) continue;
+    if (std::string key = namedKey(prefix + std::string(name)); !key.empty()) return key;
+  }
+  return namedKey(name);
+}
+
+struct Latin1Character {
+  char32_t unicode;
+  uint8_t code;  // its place in code page 437
+};
+
+// Section sign and pilcrow stand among the control characters of code page 437, where the
+// program would take them for Ctrl-U and Ctrl-T, so they are left out.
+constexpr std::array<Latin1Character, 53> latin1Characters{{
+    {0xA0, 0xFF}, {0xA1, 0xAD}, {0xA2, 0x9B}, {0xA3, 0x9C}, {0xA5, 0x9D}, {0xAA, 0xA6},
+    {0xAB, 0xAE}, {0xAC, 0xAA}, {0xB0, 0xF8}, {0xB1, 0xF1}, {0xB2, 0xFD}, {0xB5, 0xE6},
+    {0xB7, 0xFA}, {0xBA, 0xA7}, {0xBB, 0xAF}, {0xBC, 0xAC}, {0xBD, 0xAB}, {0xBF, 0xA8},
+    {0xC4, 0x8E}, {0xC5, 0x8F}, {0xC6, 0x92}, {0xC7, 0x80}, {0xC9, 0x90}, {0xD1, 0xA5},
+    {0xD6, 0x99}, {0xDC, 0x9A}, {0xDF, 0xE1}, {0xE0, 0x85}, {0xE1, 0xA0}, {0xE2, 0x83},
+    {0xE4, 0x84}, {0xE5, 0x86}, {0xE6, 0x91}, {0xE7, 0x87}, {0xE8, 0x8A}, {0xE9, 0x82},
+    {0xEA, 0x88}, {0xEB, 0x89}, {0xEC, 0x8D}, {0xED, 0xA1}, {0xEE, 0x8C}, {0xEF, 0x8B},
+    {0xF1, 0xA4}, {0xF2, 0x95}, {0xF3, 0xA2}, {0xF4, 0x93}, {0xF6, 0x94}, {0xF7, 0xF6},
+    {0xF9, 0x97}, {0xFA, 0xA3}, {0xFB, 0x96}, {0xFC, 0x81}, {0xFF, 0x98},
+}};
+
+std::optional<uint8_t> pcCharacter(char32_t unicode) {
+  if (unicode >= 32 && unicode < 127) return static_cast<uint8_t>(unicode);
+  for (const Latin1Character& character : latin1Characters)
+    if (character.unicode == unicode) return character.code;
+  return std::nullopt;
+}
+
+// The next code point of UTF-8 text, advancing `at`; a malformed sequence gives U+FFFD, which no
+// PC character matches.
+char32_t nextCodePoint(std::string_view text, size_t& at) {
+  constexpr char32_t invalid = 0xFFFD;
+  const auto lead = static_cast<uint8_t>(text[at++]);
+  if (lead < 0x80) return lead;
+  const int continuations = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (continuations < 0) return invalid;
+  char32_t unicode = lead & (0x3F >> continuations);
+  for (int i = 0; i < continuations; ++i) {
+    if (at >= text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80) return invalid;
+    unicode = unicode << 6 | (static_cast<uint8_t>(text[at++]) & 0x3F);
+  }
+  return unicode;
+}
+
+}  // namespace
+
+std::string pcKeyOfPress(SDL_Keycode key, uint16_t modifiers) {
+  const std::string_view name = pressName(key, modifiers);
+  if (name.empty()) return "";
+  return modifiedKey(name, modifiers);
+}
+
+std::string pcCharactersOfText(std::string_view utf8) {
+  std::string characters;
+  for (size_t at = 0; at < utf8.size();)
+    if (const auto code = pcCharacter(nextCodePoint(utf8, at))) characters += static_cast<char>(*code);
+  return characters;
+}

@@ -1,0 +1,378 @@
+// The window. The picture is the monitor's 640 x 200, turned into a texture only when the
+// display changed (or the text cursor blinked) and shown at 4:3. Keys come from SDL's key and
+// text events into a short type-ahead queue, as on the PC; the idle wait sleeps in SDL's event
+// wait until a key arrives or the next blink is due, so a program waiting for a key costs next to
+// nothing. The tone is a square wave queued on a sound device opened only while it plays.
+#include "frontend/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/pc_keys.h"
+#include "frontend/screen_picture.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int pictureWidth = 640;
+constexpr int pictureHeight = 200;
+constexpr int areaUnitWidth = 640;  // 4:3 at one pixel across for each picture pixel
+constexpr int areaUnitHeight = 480;
+
+// The text cursor and the option line's letter change every quarter second, as the idle wait
+// wakes at each blink edge.
+constexpr auto blinkHalfPeriod = std::chrono::milliseconds(250);
+// While the program is busy and only polls the keyboard, the picture follows at most this often.
+constexpr auto busyFrameInterval = std::chrono::milliseconds(16);
+// The PC's keyboard buffer holds 15 keys; more keys typed ahead are lost, so a held key does not
+// go on moving the cursor long after it is let go.
+constexpr size_t typeAheadKeys = 15;
+// The text cursor is an underline: the two bottom pixel rows of its cell.
+constexpr int cursorFirstRow = 6;
+constexpr int cellHeight = 8;
+
+constexpr int toneFrequency = 800;
+constexpr int toneSampleRate = 44100;
+constexpr int toneSamples = toneSampleRate / 4;
+constexpr int16_t toneAmplitude = 6000;
+// The device is closed this long after the last tone was queued, when it has surely played out.
+constexpr auto toneLinger = std::chrono::milliseconds(400);
+
+// What the texture shows: the display's change count and the text cursor as it stands.
+struct ShownPicture {
+  uint64_t changes = 0;
+  bool cursorLit = false;
+  int16_t cursorRow = 0, cursorColumn = 0;
+  bool operator==(const ShownPicture&) const = default;
+};
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::filesystem::path home;  // where F12 pictures go
+  Clock::time_point started, opened, lastPresent;
+  bool reportFirstFrame = false;
+  bool framePresented = false;
+
+  ShownPicture shown;
+  bool textureStale = true;  // the texture does not hold `shown` (new, or lost by the renderer)
+  bool frameDue = true;      // the window needs drawing again (exposed, resized)
+
+  std::deque<std::string> keys;
+  bool pressGaveKey = false;  // the last press was taken as a key: the text it types is not
+
+  bool soundReady = false;  // the audio subsystem works
+  bool soundTried = false;
+  std::vector<int16_t> tone;
+  SDL_AudioDeviceID speaker = 0;
+  Clock::time_point toneEnds;
+
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+};
+
+Window::~Window() {
+  if (speaker) SDL_CloseAudioDevice(speaker);
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+[[noreturn]] void failWith(const std::string& what) {
+  throw WindowError(what + ": " + SDL_GetError());
+}
+
+// --- the picture ---
+
+bool cursorLit(const Window& w, const Machine& m) {
+  if (!m.keyboard.lineInput || !m.display.textCursorShown) return false;
+  return (Clock::now() - w.opened) / blinkHalfPeriod % 2 == 0;
+}
+
+ShownPicture wantedPicture(const Window& w, const Machine& m) {
+  return {m.display.changes, cursorLit(w, m), m.display.textRow, m.display.textColumn};
+}
+
+void drawTextCursor(Picture& picture, const Machine& m) {
+  const Display& display = m.display;
+  const int columns = textColumns(display);
+  if (display.textRow < 1 || display.textRow > textRows || display.textColumn < 1 ||
+      display.textColumn > columns)
+    return;
+  const int cellWidth = pictureWidth / columns;
+  const uint32_t colour = textColourOnMonitor(display);
+  for (int y = (display.textRow - 1) * cellHeight + cursorFirstRow; y < display.textRow * cellHeight; ++y)
+    for (int x = (display.textColumn - 1) * cellWidth; x < display.textColumn * cellWidth; ++x)
+      picture.pixels[y * pictureWidth + x] = colour;
+}
+
+void uploadPicture(Window& w, const Machine& m, const ShownPicture& wanted) {
+  Picture picture = renderMonitor(m);
+  if (wanted.cursorLit) drawTextCursor(picture, m);
+  SDL_UpdateTexture(w.texture, nullptr, picture.pixels.data(), pictureWidth * sizeof(uint32_t));
+  w.shown = wanted;
+  w.textureStale = false;
+}
+
+void reportFirstFrame(Window& w) {
+  if (w.framePresented) return;
+  w.framePresented = true;
+  if (!w.reportFirstFrame) return;
+  const std::chrono::duration<double, std::milli> elapsed = Clock::now() - w.started;
+  std::fprintf(stderr, "merigraf: first picture shown after %.1f ms\n", elapsed.count());
+}
+
+void presentFrame(Window& w) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(w.renderer, &width, &height);
+  const PictureArea area = pictureArea(width, height);
+  const SDL_Rect target{area.x, area.y, area.width, area.height};
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+  SDL_RenderPresent(w.renderer);
+  w.frameDue = false;
+  w.lastPresent = Clock::now();
+  reportFirstFrame(w);
+}
+
+// Draws the window again if the picture changed or the window asked for it.
+void showPicture(Window& w, const Machine& m) {
+  const ShownPicture wanted = wantedPicture(w, m);
+  if (w.textureStale || !(wanted == w.shown)) {
+    uploadPicture(w, m, wanted);
+    w.frameDue = true;
+  }
+  if (w.frameDue) presentFrame(w);
+}
+
+// --- the window's own keys ---
+
+void toggleFullScreen(Window& w) {
+  const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  w.frameDue = true;
+}
+
+std::filesystem::path freePictureName(const std::filesystem::path& folder) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "merigraf-%04d.png", n);
+    if (!std::filesystem::exists(folder / name)) return folder / name;
+  }
+}
+
+void saveScreenPicture(const Window& w, const Machine& m) {
+  const std::filesystem::path path = freePictureName(w.home);
+  try {
+    writePng(path, renderMonitor(m));
+    std::cout << path.string() << std::endl;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "merigraf: " << error.what() << "\n";
+  }
+}
+
+// --- keys ---
+
+void queueKey(Window& w, std::string key) {
+  if (w.keys.size() < typeAheadKeys) w.keys.push_back(std::move(key));
+}
+
+void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
+  w.pressGaveKey = true;
+  if (press.sym == SDLK_F11) return toggleFullScreen(w);
+  if (press.sym == SDLK_F12) return saveScreenPicture(w, m);
+  std::string key = pcKeyOfPress(press.sym, press.mod);
+  w.pressGaveKey = !key.empty();
+  if (w.pressGaveKey) queueKey(w, std::move(key));
+}
+
+void handleText(Window& w, const char* text) {
+  if (w.pressGaveKey) return;
+  for (const char character : pcCharactersOfText(text)) queueKey(w, std::string(1, character));
+}
+
+void handleWindowEvent(Window& w, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: w.frameDue = true; break;
+    default: break;
+  }
+}
+
+// A lost device takes its textures with it; the picture texture is made again.
+void remakeTexture(Window& w) {
+  if (w.texture) SDL_DestroyTexture(w.texture);
+  w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                pictureWidth, pictureHeight);
+  if (!w.texture) failWith("cannot make the picture");
+  w.textureStale = true;
+}
+
+void handleEvent(Window& w, const Machine& m, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: throw WindowClosed{};
+    case SDL_KEYDOWN: handlePress(w, m, event.key.keysym); break;
+    case SDL_TEXTINPUT: handleText(w, event.text.text); break;
+    case SDL_WINDOWEVENT: handleWindowEvent(w, event.window); break;
+    case SDL_RENDER_TARGETS_RESET: w.textureStale = true; break;
+    case SDL_RENDER_DEVICE_RESET: remakeTexture(w); break;
+    default: break;
+  }
+}
+
+void handleWaitingEvents(Window& w, const Machine& m) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(w, m, event);
+}
+
+// --- the tone ---
+
+std::vector<int16_t> squareWave() {
+  std::vector<int16_t> samples(toneSamples);
+  for (int i = 0; i < toneSamples; ++i)
+    samples[i] = (i * 2 * toneFrequency / toneSampleRate) % 2 == 0 ? toneAmplitude : -toneAmplitude;
+  return samples;
+}
+
+// Sound starts after the first picture, so a slow sound system never delays the window.
+void prepareSound(Window& w) {
+  if (w.soundTried) return;
+  w.soundTried = true;
+  w.soundReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  w.tone = squareWave();
+}
+
+void playTone(Window& w) {
+  prepareSound(w);
+  if (!w.soundReady) return;
+  if (!w.speaker) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = toneSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    w.speaker = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!w.speaker) return;
+  }
+  SDL_QueueAudio(w.speaker, w.tone.data(), static_cast<Uint32>(w.tone.size() * sizeof(int16_t)));
+  SDL_PauseAudioDevice(w.speaker, 0);
+  w.toneEnds = Clock::now() + std::chrono::milliseconds(1000 * toneSamples / toneSampleRate) + toneLinger;
+}
+
+// An open sound device keeps its thread busy with silence, so it is closed once the tone is over.
+void closeFinishedTone(Window& w) {
+  if (w.speaker && Clock::now() >= w.toneEnds && SDL_GetQueuedAudioSize(w.speaker) == 0) {
+    SDL_CloseAudioDevice(w.speaker);
+    w.speaker = 0;
+  }
+}
+
+// --- the front end's three calls ---
+
+std::optional<std::string> takeKey(Window& w, const Machine& m) {
+  handleWaitingEvents(w, m);
+  if (Clock::now() - w.lastPresent >= busyFrameInterval) showPicture(w, m);
+  if (w.keys.empty()) return std::nullopt;
+  std::string key = std::move(w.keys.front());
+  w.keys.pop_front();
+  return key;
+}
+
+Clock::time_point nextBlinkEdge(const Window& w) {
+  return w.opened + ((Clock::now() - w.opened) / blinkHalfPeriod + 1) * blinkHalfPeriod;
+}
+
+// Sleeps until a key is waiting or the next blink edge is reached; other events (the window
+// uncovered, resized) are handled on the way without ending the wait, so the blink keeps time.
+void idleWait(Window& w, const Machine& m) {
+  handleWaitingEvents(w, m);
+  showPicture(w, m);
+  prepareSound(w);
+  closeFinishedTone(w);
+  const Clock::time_point edge = nextBlinkEdge(w);
+  while (w.keys.empty()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(edge - Clock::now());
+    if (left.count() <= 0) break;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) {
+      handleEvent(w, m, event);
+      handleWaitingEvents(w, m);
+    }
+    showPicture(w, m);
+  }
+  showPicture(w, m);
+}
+
+// The first window fills a good part of the screen at a whole scale: 640 x 480, 1280 x 960, ...
+int firstScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int scale = std::min(usable.w * 9 / 10 / areaUnitWidth, usable.h * 9 / 10 / areaUnitHeight);
+  return std::max(scale, 1);
+}
+
+// The picture is small and drawn again only when it changed, so the software renderer is fast
+// enough, and it opens in a few milliseconds where a graphics-card context takes about a tenth of
+// a second. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
+void openWindow(Window& w) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) failWith("cannot open the window");
+  const int scale = firstScale();
+  w.window = SDL_CreateWindow("MERIGRAF", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              areaUnitWidth * scale, areaUnitHeight * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w.window) failWith("cannot open the window");
+  SDL_SetWindowMinimumSize(w.window, areaUnitWidth / 2, areaUnitHeight / 2);
+  w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+  if (!w.renderer) failWith("cannot draw in the window");
+  remakeTexture(w);
+  SDL_StartTextInput();
+}
+
+}  // namespace
+
+PictureArea pictureArea(int outputWidth, int outputHeight) {
+  const int scale = std::min(outputWidth / areaUnitWidth, outputHeight / areaUnitHeight);
+  int width = areaUnitWidth * scale, height = areaUnitHeight * scale;
+  if (scale == 0) {
+    width = std::min(outputWidth, outputHeight * areaUnitWidth / areaUnitHeight);
+    height = width * areaUnitHeight / areaUnitWidth;
+  }
+  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+void attachWindow(Machine& m, std::chrono::steady_clock::time_point started) {
+  auto w = std::make_shared<Window>();
+  w->started = started;
+  w->reportFirstFrame = std::getenv("MERIGRAF_REPORT_FIRST_FRAME") != nullptr;
+  w->home = m.disk.home;
+  openWindow(*w);
+  w->opened = Clock::now();
+  m.frontEnd.takeKey = [w](Machine& machine) { return takeKey(*w, machine); };
+  m.frontEnd.idleWait = [w](Machine& machine) { idleWait(*w, machine); };
+  m.frontEnd.beep = [w](Machine&) { playTone(*w); };
+}

@@ -1,0 +1,242 @@
+// Whole-program sessions of the places where the program keeps the user's drawing and intent
+// safe: the cursor image never enters the drawing, a marked copy stays a copy, erasing keeps the
+// held block, a fitted block keeps its size, and the scale questions are asked where they can be
+// read.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "scenario.h"
+
+namespace {
+
+// Every session here runs in the 320-pixel mode with a screen ratio of 1, so that a cursor step
+// down is one pixel row. The cursor image there is one pixel of colour 3 over two rows.
+using Pixel = std::tuple<int, int, int>;  // x, y, colour
+using Pixels = std::set<Pixel>;
+
+// The pixels of the drawing area (rows 0 to 191) that are not colour 0.
+Pixels litPixels(const std::string& dump) {
+  Pixels lit;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (const int colour = dumpPixel(dump, 1, x, y); colour != 0) lit.insert({x, y, colour});
+  return lit;
+}
+
+Pixels cursorAt(int x, int y) { return {{x, y, 3}, {x, y + 1, 3}}; }
+
+Pixels without(Pixels pixels, const Pixels& removed) {
+  for (const Pixel& pixel : removed) pixels.erase(pixel);
+  return pixels;
+}
+
+Pixels with(Pixels pixels, const Pixels& added) {
+  pixels.insert(added.begin(), added.end());
+  return pixels;
+}
+
+std::string bottomRow(const Scenario& scenario, const std::string& file) {
+  return scenario.textRows(file)[24];
+}
+
+// Drive B gets mark.fig: a 3 x 2 pixel figure whose first row holds one pixel of colour 3 at the
+// left and whose second row is all colour 3.
+void prepare(const Scenario& session) {
+  session.setDefault(6, "1");
+  session.write("../home/b/mark.fig", fixture("mark.fig"));
+}
+
+const Pixels markAt150 = {{150, 100, 3}, {150, 101, 3}, {151, 101, 3}, {152, 101, 3}};
+
+// "AB" typed with F6 at the first cursor lands in text row 13 at column 21, from pixel (160, 96).
+// The block of the later tests is the 20 x 10 rectangle from (158, 98), whose first columns are
+// empty, so a cursor image left in it would show.
+const char* const drawAB = "n {F6} t AB{Enter} y ";
+const char* const copyNearAB = "{Right*8} {Up*2} {F7} c {Right*19} {Down*9} {F7} ";
+
+struct CursorCase {
+  const char* what;
+  const char* keys;
+  Pixels lit;  // on an empty drawing
+};
+
+TEST(MendCursorImage, TheScreenShowsTheCursorOnceAndTheDrawingWithoutIt) {
+  const CursorCase cases[] = {
+      {"saved with k, moved, restored", "n k {Right*10} R", cursorAt(160, 100)},
+      {"saved with k and restored in place", "n k R", cursorAt(150, 100)},
+      {"a loaded figure attached", "n {F7} o mark{Enter}", markAt150},
+      {"a loaded figure put down, accepted, restored elsewhere",
+       "n {F7} o mark{Enter} {F7} m y {Right*10} R", cursorAt(160, 100)},
+      {"copied again while attached", "n {F7} c {Right*4} {Down*2} {F7} {F7} a {F7} {Ctrl-C}",
+       cursorAt(150, 100)},
+      {"the block copied again, attached", "n {F7} c {Right*4} {Down*2} {F7} {F7} a {F7} {Ctrl-C} {F7} a",
+       {}},
+  };
+  for (const CursorCase& c : cases) {
+    Scenario session;
+    prepare(session);
+    ASSERT_EQ(session.run(std::string(c.keys) + " {dump d.bin}").status, 0) << c.what;
+    EXPECT_EQ(litPixels(session.read("d.bin")), c.lit) << c.what;
+  }
+}
+
+// The block is attached, the page restored (which shows the cursor again) and the block put down
+// in Or mode over its own place: the accepted drawing is the drawing as before.
+TEST(MendCursorImage, APutAfterARestoreLeavesNoCursorInTheDrawing) {
+  Scenario session;
+  prepare(session);
+  ASSERT_EQ(session.run(std::string(drawAB) + "{dump drawn.bin} " + copyNearAB +
+                        "{F7} a R {F7} M y {Down*60} R {dump d.bin}")
+                .status,
+            0);
+  const Pixels drawing = without(litPixels(session.read("drawn.bin")), cursorAt(150, 100));
+  EXPECT_EQ(litPixels(session.read("d.bin")), with(drawing, cursorAt(158, 158)));
+}
+
+struct SavedPageCase {
+  const char* keys;
+  const char* image;  // the workspace file written by the save
+};
+
+// The workspace image is the screen as the save stored it.
+TEST(MendCursorImage, SavedPagesHoldNoCursor) {
+  const SavedPageCase cases[] = {
+      {"n k", "wrkspc.scn"},
+      {"n u", "wrkspc.scn"},
+      {"n U", "wrkspc2.scn"},
+      {"n {F7} o mark{Enter} {F7} m y", "wrkspc.scn"},
+  };
+  for (const SavedPageCase& c : cases) {
+    Scenario session;
+    prepare(session);
+    ASSERT_EQ(session.run(c.keys).status, 0) << c.keys;
+    const std::string image = session.read(std::string("../home/b/") + c.image);
+    ASSERT_EQ(image.size(), 16392u) << c.keys;
+    EXPECT_EQ(litPixels(image.substr(7, 16384)), Pixels{}) << c.keys;
+  }
+}
+
+struct MarkedCase {
+  const char* option;
+  const char* between;  // keys between marking and capture that bring the cursor back
+  const char* prompt;   // row 25 after the capture
+  int copyState, capturedWidthBits;
+};
+
+TEST(MendMarkedOption, TheCaptureDoesWhatTheMarkingChose) {
+  const MarkedCase cases[] = {
+      {"c", "R", "CURSOR MODE     Page 1", 2, 40},
+      {"c", "H x", "CURSOR MODE     Page 1", 2, 40},
+      {"c", "{Ctrl-PgDn} {Ctrl-PgUp}", "CURSOR MODE     Page 1", 2, 40},
+      {"C", "R", "FILE NAME?", 2, 40},
+      {"{Alt-E}", "R", "Correct(y/n)?", 0, 0},
+  };
+  for (const MarkedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.between);
+    Scenario session;
+    prepare(session);
+    ASSERT_EQ(session.run(std::string(drawAB) + "{dump drawn.bin} {Right*8} {Up*2} {F7} " + c.option +
+                          " {Right*19} {Down*9} " + c.between + " {F7} {text t.txt} {state s.json} {dump d.bin}")
+                  .status,
+              0);
+    EXPECT_EQ(bottomRow(session, "t.txt").substr(0, std::string(c.prompt).size()), c.prompt);
+    const std::string state = session.state("s.json");
+    EXPECT_EQ(stateNumber(state, "copyState"), c.copyState);
+    EXPECT_EQ(stateNumber(state, "capturedWidthBits"), c.capturedWidthBits);
+    if (c.copyState == 2) {
+      const Pixels drawing = without(litPixels(session.read("drawn.bin")), cursorAt(150, 100));
+      const Pixels cursor = c.option[0] == 'c' ? cursorAt(158, 98) : Pixels{};
+      EXPECT_EQ(litPixels(session.read("d.bin")), with(drawing, cursor)) << "a copy leaves the drawing";
+    }
+  }
+}
+
+struct EraseCase {
+  const char* what;
+  const char* before;  // keys that leave a copy state behind
+  int copyState;       // after the erase, as before it
+  int cursorAction;    // after F7 and "a": 7 when a block is still held
+};
+
+TEST(MendEraseOnly, ErasingLeavesTheCopyStateAsItWas) {
+  const EraseCase cases[] = {
+      {"after a load", "n {F7} o mark{Enter}", 3, 7},
+      {"after Esc", "n {F7} c {Right*4} {Down*2} {F7} {Esc} x", 0, 0},
+      {"after a copy", "n {F7} c {Right*4} {Down*2} {F7}", 2, 7},
+  };
+  for (const EraseCase& c : cases) {
+    Scenario session;
+    prepare(session);
+    ASSERT_EQ(session.run(std::string(c.before) + " {Down*30} {F7} {Alt-E} {Right*5} {Down*5} {F7} " +
+                          "{state erased.json} y {F7} a {state again.json}")
+                  .status,
+              0)
+        << c.what;
+    EXPECT_EQ(stateNumber(session.state("erased.json"), "copyState"), c.copyState) << c.what;
+    EXPECT_EQ(stateNumber(session.state("again.json"), "cursorAction"), c.cursorAction) << c.what;
+  }
+}
+
+// The 20 x 10 block near "AB" is attached and moved to x 310, where only its first 9 columns fit.
+const std::string fittedAt310 =
+    std::string(drawAB) + "{dump source.bin} " + copyNearAB + "{F7} a {Right*152} {dump fitted.bin} ";
+
+TEST(MendFittedBlock, AFittedBlockIsItsTopLeftPartAndComesBackWhole) {
+  Scenario session;
+  prepare(session);
+  ASSERT_EQ(session.run(fittedAt310 + "R {Left*100} {F7} a {dump again.bin} {state again.json}").status, 0);
+  const std::string source = session.read("source.bin");
+  const std::string fitted = session.read("fitted.bin");
+  EXPECT_EQ(dumpArea(fitted, 1, 310, 98, 9, 10), dumpArea(source, 1, 158, 98, 9, 10))
+      << "the first nine columns of the block's rows";
+  EXPECT_EQ(dumpArea(fitted, 1, 319, 98, 1, 10), std::vector<int>(10, 0));
+  EXPECT_EQ(dumpArea(session.read("again.bin"), 1, 210, 98, 20, 10), dumpArea(source, 1, 158, 98, 20, 10))
+      << "attached again, the block has all its 20 columns";
+  const std::string state = session.state("again.json");
+  EXPECT_EQ(stateNumber(state, "figureWidthBits"), 40);
+  EXPECT_EQ(stateNumber(state, "figureHeight"), 10);
+}
+
+TEST(MendFittedBlock, TheRepeatStepsByTheCapturedSize) {
+  Scenario session;
+  prepare(session);
+  ASSERT_EQ(session.run(fittedAt310 + "{Down*87} {F7} r {state s.json}").status, 0);
+  const std::string state = session.state("s.json");
+  EXPECT_EQ(stateNumber(state, "cursorY"), 185);
+  EXPECT_EQ(stateNumber(state, "stepX"), 20);
+  EXPECT_EQ(stateNumber(state, "stepY"), 10);
+}
+
+struct ScaleCase {
+  const char* modeLetter;
+  bool summaryStays;  // the 640-pixel start keeps the screen; the switch to 320 pixels clears it
+};
+
+TEST(MendScaleQuestions, EachQuestionAndItsAnswerStandOnRow25FromColumn1) {
+  for (const ScaleCase& c : {ScaleCase{"\"m\"", false}, ScaleCase{"\"h\"", true}}) {
+    SCOPED_TRACE(c.modeLetter);
+    Scenario scenario;
+    scenario.setDefault(1, c.modeLetter);
+    ASSERT_EQ(scenario.run("{text before.txt} y {text size.txt} 10 {text typed.txt} {Enter} "
+                           "{text units.txt} ft {text unitsTyped.txt} {Enter} {state s.json}")
+                  .status,
+              0);
+    EXPECT_EQ(bottomRow(scenario, "size.txt"), "horiz. screen size?");
+    EXPECT_EQ(bottomRow(scenario, "typed.txt"), "horiz. screen size? 10");
+    EXPECT_EQ(bottomRow(scenario, "units.txt"), "Scale used (units-eg. ft, in, m)?");
+    EXPECT_EQ(bottomRow(scenario, "unitsTyped.txt"), "Scale used (units-eg. ft, in, m)? ft");
+    const auto before = scenario.textRows("before.txt");
+    for (const char* file : {"size.txt", "typed.txt", "units.txt", "unitsTyped.txt"}) {
+      const auto rows = scenario.textRows(file);
+      for (int row = 0; row < 24; ++row)
+        EXPECT_EQ(rows[row], c.summaryStays ? before[row] : "") << file << " row " << row + 1;
+    }
+    EXPECT_EQ(stateText(scenario.state("s.json"), "unitsName"), "ft");
+  }
+}
+
+}  // namespace

@@ -435,6 +435,7 @@ TEST(CopyAttach, AtTheRightEdgeOnlyWhatFitsIsShownAndTheBlockKeepsItsSize) {
     keys.press("{F7} a").walk(c.edgeX, 96).press("{dump edge.bin} {state edge.json}");
     keys.walk(c.edgeX - 20, 96).press("{dump back.bin}");
     keys.walk(c.edgeX, 96).press("R").walk(c.edgeX - 20, 96).press("{F7} a {dump again.bin}");
+    keys.walk(c.edgeX, 96).press("R {F7} r {state repeat.json}");
     ASSERT_EQ(scenario.run(keys.text).status, 0) << mode;
 
     const std::string drawnDump = scenario.read("drawn.bin");
@@ -456,15 +457,19 @@ TEST(CopyAttach, AtTheRightEdgeOnlyWhatFitsIsShownAndTheBlockKeepsItsSize) {
         << "moving back shows all of it again, mode " << mode;
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("again.bin"), mode, right), expected))
         << "attaching again after a fit puts the whole block, mode " << mode;
+    EXPECT_EQ(number(scenario, "repeat.json", "stepX"), 20) << "a repeat steps by the whole block";
+    EXPECT_EQ(number(scenario, "repeat.json", "stepY"), 10);
   }
 }
 
+// At row 187 only the block's first 192 - 187 = 5 rows are drawn; its sixth row, the first that
+// would fall on the prompt line, holds part of the text.
 TEST(CopyAttach, AtTheBottomOnlyTheRowsUpTo191AreShown) {
   Scenario scenario;
   prepare(scenario, lowResolution);
   Keys keys = typed(lowResolution, "AB");
   holdTextBlock(keys.press("{dump drawn.bin}"));
-  keys.walk(190, 96).press("{F7} a").walk(190, 185).press("{dump bottom.bin}");
+  keys.walk(190, 96).press("{F7} a").walk(190, 187).press("{dump bottom.bin}");
   keys.press("{F7} {Alt-M} {dump placed.bin}");
   ASSERT_EQ(scenario.run(keys.text).status, 0);
   const std::string drawnDump = scenario.read("drawn.bin");
@@ -472,7 +477,7 @@ TEST(CopyAttach, AtTheBottomOnlyTheRowsUpTo191AreShown) {
   const Area bottom{186, 170, 30, 30};
   Picture expected = pictureOf(drawnDump, 1, bottom);
   ASSERT_EQ(litPixels(expected), 0) << "nothing drawn here, the prompt line included";
-  putPart(expected, block, 190, 185, Combine::Xor, 20, 7);
+  putPart(expected, block, 190, 187, Combine::Xor, 20, 5);
   EXPECT_TRUE(samePixels(pictureOf(scenario.read("bottom.bin"), 1, bottom), expected));
   EXPECT_TRUE(samePixels(pictureOf(scenario.read("placed.bin"), 1, bottom), expected))
       << "put down where it stands, it is fitted the same way";

@@ -1,0 +1,311 @@
+// The window on a virtual X server: a short session typed with real key events (the scale
+// dialogue, cursor moves, F8, a page key, text typed into the drawing) shows the same picture as
+// the key script of the same keys, and closing the window keeps the accepted drawing in the
+// workspace files.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/screen_picture.h"
+#include "frontend/sdl_window.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto patience = 10s;  // how long the window may take to show what is expected
+
+// --- files and processes ---
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+bool onPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 256> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    pclose(pipe);
+  }
+  return output;
+}
+
+// Starts a program with its output in `log`; it inherits the test's open descriptors.
+pid_t spawn(const std::vector<std::string>& arguments, const fs::path& log) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (FILE* out = std::fopen(log.c_str(), "w")) {
+    dup2(fileno(out), 1);
+    dup2(fileno(out), 2);
+  }
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(20ms);
+  }
+  return -2;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// A virtual X server on a display number of its own choosing, so tests may run side by side.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+
+  explicit XServer(const fs::path& log) {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    pid = spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp"},
+                log);
+    close(ends[1]);
+    pollfd ready{ends[0], POLLIN, 0};
+    std::array<char, 16> number{};
+    if (poll(&ready, 1, 10000) == 1 && read(ends[0], number.data(), number.size() - 1) > 0)
+      display = ":" + std::string(number.data(), std::strcspn(number.data(), "\n"));
+    close(ends[0]);
+  }
+  ~XServer() { stop(pid); }
+};
+
+struct WindowProgram {
+  pid_t pid = -1;
+  ~WindowProgram() { stop(pid); }
+};
+
+// --- pictures ---
+
+// An X window dump (xwd) of a true-colour window: a big-endian header of 25 words, the window's
+// name, the colour table, then the pixels.
+Picture readXwd(const std::string& bytes) {
+  const auto word = [&bytes](int index) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes.at(index * 4 + i));
+    return value;
+  };
+  const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
+                 bitsPerPixel = word(11), bytesPerLine = word(12), redMask = word(14),
+                 greenMask = word(15), blueMask = word(16), colours = word(19);
+  if (word(2) != 2 || bitsPerPixel != 32) throw std::runtime_error("not a 32-bit ZPixmap dump");
+  const size_t data = headerSize + colours * 12;
+  const auto channel = [](uint32_t pixel, uint32_t mask) {
+    return (pixel & mask) >> std::countr_zero(mask) & 0xFF;
+  };
+  Picture picture{static_cast<int>(width), static_cast<int>(height), {}};
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      uint32_t pixel = 0;
+      for (int i = 0; i < 4; ++i) {
+        const auto byte = static_cast<uint8_t>(bytes.at(data + y * bytesPerLine + x * 4 + i));
+        pixel |= byteOrder == 0 ? uint32_t(byte) << (8 * i) : uint32_t(byte) << (8 * (3 - i));
+      }
+      picture.pixels.push_back(channel(pixel, redMask) << 16 | channel(pixel, greenMask) << 8 |
+                               channel(pixel, blueMask));
+    }
+  return picture;
+}
+
+// The 640 x 200 picture back from the window: the centre of each picture pixel's area.
+Picture scaledDown(const Picture& window) {
+  const PictureArea area = pictureArea(window.width, window.height);
+  Picture picture{640, 200, {}};
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int windowX = area.x + (2 * x + 1) * area.width / (2 * 640);
+      const int windowY = area.y + (2 * y + 1) * area.height / (2 * 200);
+      picture.pixels.push_back(window.pixels[windowY * window.width + windowX]);
+    }
+  return picture;
+}
+
+// A {shot} as the monitor shows it: 320-pixel pictures are two monitor pixels to a pixel.
+Picture monitorPicture(const Picture& shot) {
+  Picture picture{640, 200, {}};
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x)
+      picture.pixels.push_back(shot.pixels[y * shot.width + x * shot.width / 640]);
+  return picture;
+}
+
+int differingPixels(const Picture& a, const Picture& b) {
+  int count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+  return count;
+}
+
+// The drawing area, pixel rows 0..191, of a screen memory image.
+std::string drawingRows(const std::string& screen) {
+  std::string rows;
+  for (int y = 0; y < 192; ++y) rows += screen.substr((y % 2) * 8192 + (y / 2) * 80, 80);
+  return rows;
+}
+
+// --- the session ---
+
+struct Step {
+  std::string typed;   // xdotool's words for the keys
+  std::string script;  // the same keys in a key script
+};
+
+const std::vector<Step> moving{
+    {"key y", "y"},
+    {"type 10", "10"},
+    {"key Return", "{Enter}"},
+    {"type m", "m"},
+    {"key Return", "{Enter}"},
+    {"key Right Right Right Right Right", "{Right*5}"},
+    {"key Down Down Down", "{Down*3}"},
+    {"key F8", "{F8}"},
+    {"key Next", "{PgDn}"},
+};
+
+// Two texts, each accepted: the first acceptance writes the workspace, the second does not.
+const std::vector<Step> typing{
+    {"key F6", "{F6}"},        {"type t", "t"},     {"type AB", "AB"}, {"key Return", "{Enter}"},
+    {"type y", "y"},           {"key F9", "{F9}"},  {"key Down Down Down Down Down", "{Down*5}"},
+    {"key F6", "{F6}"},        {"type t", "t"},     {"type CD", "CD"}, {"key Return", "{Enter}"},
+    {"type y", "y"},
+};
+
+std::string scriptOf(const std::vector<Step>& steps) {
+  std::string script;
+  for (const Step& step : steps) script += step.script + " ";
+  return script;
+}
+
+struct Folders {
+  fs::path root;
+  Folders() {
+    char pattern[] = "/tmp/merigraf-window-XXXXXX";
+    root = mkdtemp(pattern);
+  }
+  ~Folders() {
+    std::error_code ignored;
+    if (!::testing::Test::HasFailure()) fs::remove_all(root, ignored);
+    else std::cerr << "window test kept in " << root << "\n";
+  }
+  fs::path home(const std::string& name) const {
+    const fs::path home = root / name;
+    fs::create_directories(home / "a");
+    fs::create_directories(home / "b");
+    for (const auto& entry : fs::directory_iterator(MERIGRAF_DATA))
+      fs::copy_file(entry.path(), home / entry.path().filename());
+    return home;
+  }
+};
+
+// Real key events through the X server's test extension, to the window that has the focus.
+void press(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    const size_t space = step.typed.find(' ');
+    const std::string command =
+        "xdotool " + step.typed.substr(0, space) + " --delay 30" + step.typed.substr(space);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+}
+
+Picture grab(const std::string& window, const fs::path& file) {
+  if (std::system(("xwd -silent -id " + window + " -out " + file.string()).c_str()) != 0)
+    return {};
+  return readXwd(readFile(file));
+}
+
+// Waits until the window shows `expected`; the differing pixels of the last look otherwise.
+int waitForPicture(const std::string& window, const Picture& expected, const fs::path& file) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  int differing = -1;
+  while (std::chrono::steady_clock::now() < end) {
+    const Picture seen = grab(window, file);
+    if (seen.width >= 320) {
+      differing = differingPixels(scaledDown(seen), expected);
+      if (differing == 0) return 0;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return differing;
+}
+
+TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+    ASSERT_TRUE(onPath(tool)) << tool << " is missing: scripts/setup-machine.sh installs it";
+  Folders folders;
+
+  const fs::path reference = folders.home("reference");
+  std::ofstream(folders.root / "keys.txt") << scriptOf(moving) << "{shot moved.png}\n"
+                                           << scriptOf(typing) << "{shot typed.png} u\n";
+  const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
+                             reference.string() + " --keys keys.txt";
+  ASSERT_EQ(std::system(played.c_str()), 0) << played;
+
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  setenv("DISPLAY", server.display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path home = folders.home("window");
+  WindowProgram program;
+  program.pid = spawn({MERIGRAF_BINARY, "--home", home.string()}, folders.root / "window.log");
+
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+
+  press(moving);
+  EXPECT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "moved.png")),
+                           folders.root / "moved.xwd"),
+            0)
+      << "pixels that differ from the key script's picture";
+
+  press(typing);
+  ASSERT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "typed.png")),
+                           folders.root / "typed.xwd"),
+            0)
+      << "pixels that differ from the key script's picture";
+  const std::string workspace = "b/wrkspc.scn";
+  const std::string accepted = drawingRows(readFile(reference / workspace).substr(7));
+  ASSERT_TRUE(fs::exists(home / workspace)) << "the first acceptance updates the workspace";
+  EXPECT_NE(drawingRows(readFile(home / workspace).substr(7)), accepted)
+      << "the second text is not in the workspace before the window closes";
+
+  kill(program.pid, SIGTERM);  // SDL turns it into the same quit event as the window's close box
+  EXPECT_EQ(waitForExit(program.pid, 5s), 0) << readFile(folders.root / "window.log");
+  EXPECT_EQ(drawingRows(readFile(home / workspace).substr(7)), accepted)
+      << "closing writes the accepted drawing";
+}
+
+}  // namespace

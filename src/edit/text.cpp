@@ -31,15 +31,16 @@ void textFunction(Program& p) {
   }
 }
 
-// No key event may interrupt the typing, and the cursor keys serve the line editing.
+// No key event may interrupt the typing, and the cursor keys serve the line editing. The text
+// cursor is placed before the cursor image is taken off: a cell right of the last column is
+// refused there, and the function then stops with the cursor still on the screen.
 void enterText(Program& p) {
   SessionState& s = p.state;
   clearPromptArea(p);
   printText(p.machine, "Enter text on drawing  <return>");
-  const int16_t row = textRowOf(s), column = textColumnOf(s);
+  locateText(p.machine, textRowOf(s), textColumnOf(s), false);
   hideCursor(p);
   trapAllKeys(p.machine, TrapState::Off);
-  locateText(p.machine, row, column, false);
   readWholeLine(p.machine, "", false, true);
   resumeAt(ResumePoint::confirmResult);
 }

@@ -75,6 +75,7 @@ TEST(MendCursorImage, TheScreenShowsTheCursorOnceAndTheDrawingWithoutIt) {
        cursorAt(150, 100)},
       {"the block copied again, attached", "n {F7} c {Right*4} {Down*2} {F7} {F7} a {F7} {Ctrl-C} {F7} a",
        {}},
+      {"text refused at x 309, then moved", "n {Right*159} {F6} t {Left*9}", cursorAt(300, 100)},
   };
   for (const CursorCase& c : cases) {
     Scenario session;
@@ -85,15 +86,17 @@ TEST(MendCursorImage, TheScreenShowsTheCursorOnceAndTheDrawingWithoutIt) {
 }
 
 // The block is attached, the page restored (which shows the cursor again) and the block put down
-// in Or mode over its own place: the accepted drawing is the drawing as before.
+// in Or mode over its own place: the screen to be accepted, and the accepted drawing, are the
+// drawing as before.
 TEST(MendCursorImage, APutAfterARestoreLeavesNoCursorInTheDrawing) {
   Scenario session;
   prepare(session);
   ASSERT_EQ(session.run(std::string(drawAB) + "{dump drawn.bin} " + copyNearAB +
-                        "{F7} a R {F7} M y {Down*60} R {dump d.bin}")
+                        "{F7} a R {F7} M {dump placed.bin} y {Down*60} R {dump d.bin}")
                 .status,
             0);
   const Pixels drawing = without(litPixels(session.read("drawn.bin")), cursorAt(150, 100));
+  EXPECT_EQ(litPixels(session.read("placed.bin")), drawing);
   EXPECT_EQ(litPixels(session.read("d.bin")), with(drawing, cursorAt(158, 158)));
 }
 

@@ -187,7 +187,10 @@ TEST(FigureFiles, NamesAreCompletedAndTheExactEndingChoosesTheForm) {
               0)
         << c.answer;
     EXPECT_EQ(formOf(scenario.read(fs::path("../home") / c.file)), c.form) << c.answer;
-    EXPECT_EQ(stateNumber(scenario.state("s.json"), "copyState"), 2) << c.answer;
+    const std::string state = scenario.state("s.json");
+    EXPECT_EQ(stateNumber(state, "copyState"), 2) << c.answer;
+    EXPECT_EQ(stateText(state, "copyOption"), "n") << c.answer;
+    EXPECT_EQ(stateNumber(state, "cursorShown"), 1) << c.answer;
   }
 }
 
@@ -211,6 +214,7 @@ TEST(FigureFiles, SavingFailuresAreReportedAndTheBlockStaysHeld) {
   };
   const FailureCase cases[] = {
       {"x:plan", "", "Disk not Ready"},
+      {"d", "", "Disk not Ready"},
       {"toolongname", "", "Bad file name"},
       {"ab:plan", "", "Use single letter without (:)"},
       {"a:plan", "--fault a=full", "Disk full or Too many files"},

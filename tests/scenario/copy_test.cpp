@@ -225,6 +225,25 @@ TEST(CopyCut, TheCornersMayBeMarkedInAnyOrder) {
   }
 }
 
+// While a rectangle is marked, Enter and the other function keys F1 to F6 continue the copy
+// function as F7 does; F10 never continues a function.
+TEST(CopyCut, TheCaptureComesWithF7EnterOrAnotherFunctionKey) {
+  struct CaptureCase {
+    const char* key;
+    int copyState;
+  };
+  const CaptureCase cases[] = {{"{F7}", 2}, {"{Enter}", 2}, {"{F6}", 2}, {"{F1}", 2}, {"{F10}", 1}};
+  for (const CaptureCase& c : cases) {
+    Scenario scenario;
+    prepare(scenario, lowResolution);
+    Keys keys = typed(lowResolution, "AB");
+    keys.walk(158, 94).press("{F7} c").walk(178, 105).press(c.key).press("{state s.json}");
+    ASSERT_EQ(scenario.run(keys.text).status, 0) << c.key;
+    EXPECT_EQ(number(scenario, "s.json", "copyState"), c.copyState) << c.key;
+    EXPECT_EQ(number(scenario, "s.json", "capturedWidthBits"), c.copyState == 2 ? 42 : 0) << c.key;
+  }
+}
+
 // The drawing as `drawn` shows it, with the cursor drawn at (x, y) in Xor mode.
 Picture withCursorAt(Picture picture, int x, int y) {
   picture.at(x, y) ^= 3;
@@ -462,6 +481,32 @@ TEST(CopyAttach, AtTheRightEdgeOnlyWhatFitsIsShownAndTheBlockKeepsItsSize) {
   }
 }
 
+// "n" on the option line restores the page, which takes the attached block off the screen and
+// ends the dragging; the block stays held, and F7 offers it again.
+TEST(CopyAttach, NOnTheOptionLineEndsTheDraggingAndKeepsTheBlock) {
+  Scenario scenario;
+  prepare(scenario, lowResolution);
+  Keys keys = typed(lowResolution, "AB");
+  holdTextBlock(keys.press("{dump drawn.bin}"));
+  keys.walk(40, 40).press("{F7} a {F7} n {dump dropped.bin} {state dropped.json}");
+  keys.walk(60, 50).press("{dump moved.bin} {F7} a {dump again.bin}");
+  ASSERT_EQ(scenario.run(keys.text).status, 0);
+  EXPECT_EQ(number(scenario, "dropped.json", "copyState"), 3);
+  EXPECT_EQ(number(scenario, "dropped.json", "cursorAction"), 0);
+  const std::string drawnDump = scenario.read("drawn.bin");
+  const Area left{30, 30, 60, 40};
+  const Picture empty = pictureOf(drawnDump, 1, left);
+  ASSERT_EQ(litPixels(empty), 0);
+  EXPECT_TRUE(samePixels(pictureOf(scenario.read("dropped.bin"), 1, left),
+                         withCursorAt(empty, 40, 40)));
+  EXPECT_TRUE(samePixels(pictureOf(scenario.read("moved.bin"), 1, left),
+                         withCursorAt(empty, 60, 50)))
+      << "a cursor move only moves the cursor";
+  Picture expected = empty;
+  put(expected, pictureOf(drawnDump, 1, textBlock), 60, 50, Combine::Xor);
+  EXPECT_TRUE(samePixels(pictureOf(scenario.read("again.bin"), 1, left), expected));
+}
+
 // At row 187 only the block's first 192 - 187 = 5 rows are drawn; its sixth row, the first that
 // would fall on the prompt line, holds part of the text.
 TEST(CopyAttach, AtTheBottomOnlyTheRowsUpTo191AreShown) {
@@ -549,26 +594,30 @@ TEST(CopyRepeat, TheCursorStepsByTheBlockSoTheCopiesLieEdgeToEdge) {
   EXPECT_TRUE(samePixels(pictureOf(scenario.read("copies.bin"), 1, area), expected));
 }
 
-// A stamp may reach column 317 and row 190: a step that would take the 20 x 10 block further is
-// refused with a beep, and nothing is drawn.
+// A stamp may reach column 317 (640-pixel mode: 635) and row 190: a step that would take the
+// 20 x 10 block further is refused with a beep, and nothing is drawn.
 TEST(CopyStamp, AStepPastTheEdgeIsRefusedWithABeep) {
   struct EdgeStepCase {
+    Session session;
     Cursor from;
     const char* key;
     Cursor to;
     bool refused;
   };
   const EdgeStepCase cases[] = {
-      {{297, 96}, "{Right}", {298, 96}, false},
-      {{298, 96}, "{Right}", {298, 96}, true},
-      {{160, 180}, "{Down}", {160, 181}, false},
-      {{160, 181}, "{Down}", {160, 181}, true},
+      {lowResolution, {297, 96}, "{Right}", {298, 96}, false},
+      {lowResolution, {298, 96}, "{Right}", {298, 96}, true},
+      {lowResolution, {160, 180}, "{Down}", {160, 181}, false},
+      {lowResolution, {160, 181}, "{Down}", {160, 181}, true},
+      {highResolution, {615, 96}, "{Right}", {616, 96}, false},
+      {highResolution, {616, 96}, "{Right}", {616, 96}, true},
   };
   for (const EdgeStepCase& c : cases) {
     Scenario scenario;
-    prepare(scenario, lowResolution);
-    Keys keys = typed(lowResolution, "AB");
-    holdTextBlock(keys.press("{dump drawn.bin}"));
+    prepare(scenario, c.session);
+    const int mode = c.session.mode, textX = mode == 1 ? 160 : 304;
+    Keys keys = typed(c.session, "AB");
+    keys.press("{dump drawn.bin}").mark("c", {textX, 96}, {textX + 19, 105});
     keys.walk(c.from.x, c.from.y).press("{F7} s {dump before.bin}").press(c.key);
     keys.press("{dump after.bin} {state after.json}");
     const std::string label = std::to_string(c.from.x) + "," + std::to_string(c.from.y);
@@ -577,12 +626,12 @@ TEST(CopyStamp, AStepPastTheEdgeIsRefusedWithABeep) {
     EXPECT_EQ(stateNumber(after, "beeps"), c.refused ? 1 : 0) << label;
     EXPECT_EQ(stateNumber(after, "cursorX"), c.to.x) << label;
     EXPECT_EQ(stateNumber(after, "cursorY"), c.to.y) << label;
-    const Area area{c.from.x - 4, c.from.y - 4, std::min(28, 320 - (c.from.x - 4)),
+    const Area area{c.from.x - 4, c.from.y - 4, std::min(28, 320 * mode - (c.from.x - 4)),
                     std::min(18, 192 - (c.from.y - 4))};
-    Picture expected = pictureOf(scenario.read("before.bin"), 1, area);
-    const Picture block = pictureOf(scenario.read("drawn.bin"), 1, textBlock);
+    Picture expected = pictureOf(scenario.read("before.bin"), mode, area);
+    const Picture block = pictureOf(scenario.read("drawn.bin"), mode, {textX, 96, 20, 10});
     if (!c.refused) put(expected, block, c.to.x, c.to.y, Combine::Xor);
-    EXPECT_TRUE(samePixels(pictureOf(scenario.read("after.bin"), 1, area), expected)) << label;
+    EXPECT_TRUE(samePixels(pictureOf(scenario.read("after.bin"), mode, area), expected)) << label;
   }
 }
 

@@ -111,7 +111,8 @@ TEST(TextRefusal, PastTheLastColumnTheFunctionBeepsAndStops) {
     EXPECT_EQ(promptArea(scenario, c.session, "refused.txt").substr(0, 22),
               "CURSOR MODE     Page 1")
         << c.x;
-    EXPECT_TRUE(drawingRows(scenario.read("refused.bin")) == drawingRows(scenario.read("before.bin")))
+    EXPECT_TRUE(drawingRows(scenario.read("refused.bin")) ==
+                drawingRows(scenario.read("before.bin")))
         << "the drawing and the cursor are as they were, mode " << c.session.mode;
     EXPECT_EQ(number(scenario, "after.json", "markX"), c.x) << "m was a command, not text";
   }
@@ -145,7 +146,8 @@ TEST(TextTyping, NoFunctionKeyOrCursorKeyInterruptsTheTyping) {
     prepare(scenario, session);
     ASSERT_EQ(scenario.run("n {F6} t {text prompt.txt} A {state typing.json} "
                            "{F7} {F8} {F6} {F1} {Right} {Down} {Left} {Up} B{Enter} "
-                           "{text asked.txt} {state asked.json} y {text after.txt} {state after.json}")
+                           "{text asked.txt} {state asked.json} y {text after.txt} "
+                           "{state after.json}")
                   .status,
               0)
         << session.mode;

@@ -110,7 +110,7 @@ struct FormCase {
 };
 
 // The filler figure is loaded first, so the words past the new block are its words; the block
-// then is captured over the right part of "AB" from (158, 98).
+// then is captured from (158, 98), over the start of "AB".
 TEST(FigureFiles, TheThreeFormsHoldTheBlockAndTheWordsAfterIt) {
   const FormCase cases[] = {{3, 2, 5, 1}, {17, 10, 29, 1}, {13, 13, 30, 2}};
   for (const FormCase& c : cases) {
@@ -223,19 +223,18 @@ TEST(FigureFiles, SavingFailuresAreReportedAndTheBlockStaysHeld) {
       {"a:plan.bas", "--fault a=notready", "Disk not Ready"},
   };
   for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.answer);
     Scenario scenario;
     scenario.setDefault(6, "1");
     ASSERT_EQ(scenario.run(std::string(drawAB) + "{F7} C {Right*2} {Down} {F7} " + c.answer +
                                "{Enter} {text message.txt} x {text back.txt} {state s.json}",
                            c.options)
                   .status,
-              0)
-        << c.answer;
-    SCOPED_TRACE(c.answer);
+              0);
     expectMessage(scenario.textRows("message.txt"), c.message);
-    EXPECT_EQ(scenario.textRows("back.txt")[12].substr(20, 2), "AB") << c.answer;
-    EXPECT_EQ(stateNumber(scenario.state("s.json"), "copyState"), 2) << c.answer;
-    EXPECT_TRUE(fs::is_empty(scenario.home / "a")) << c.answer;
+    EXPECT_EQ(scenario.textRows("back.txt")[12].substr(20, 2), "AB");
+    EXPECT_EQ(stateNumber(scenario.state("s.json"), "copyState"), 2);
+    EXPECT_TRUE(fs::is_empty(scenario.home / "a"));
   }
 }
 
@@ -292,7 +291,8 @@ TEST(FigureFiles, AFigureSavedAndLoadedAgainDrawsTheBlockThatWasSaved) {
 }
 
 // mark.fig is written by hand with blanks, commas and line ends between its numbers, and
-// "-64" packs the two rows of a 3 x 2 block: 0xC0 (the first pixel) and 0xFF (all three).
+// "-64" packs the two rows of a 3 x 2 block: 0xC0 (the first pixel) and 0xFF (all three). Under
+// a name ending in "Pic" it is read as a text file too: only "PIC" and "pic" mean an image.
 TEST(FigureFiles, ATextFileIsReadWhateverSeparatesItsNumbers) {
   for (const char* name : {"mark.fig", "mark.Pic"}) {
     Scenario scenario;
@@ -309,9 +309,7 @@ TEST(FigureFiles, ATextFormRoundTripKeepsEveryWord) {
   Scenario scenario;
   scenario.setDefault(6, "1");
   std::vector<int16_t> words = fillerWords();
-  words[0] = 6;
-  words[1] = 2;
-  words[2] = 0;
+  words[2] = 0;  // the rows of the empty rectangle captured later
   scenario.write("../home/b/first.fig", textForm(words, 5));
   ASSERT_EQ(scenario.run("n {F7} o first{Enter} R {Down*20} {F7} C {Right*2} {Down} {F7} second{Enter}").status, 0);
   EXPECT_EQ(scenario.read("../home/b/second.fig"), scenario.read("../home/b/first.fig"));
@@ -427,7 +425,8 @@ std::string imageFile(const std::vector<int16_t>& words) {
 }
 
 // Files that are not what their names say. The words they start with make a block of another
-// size than the one held, so any of them taken in part would show.
+// size than the one held, so any of them taken in part would show. huge.fig holds every value its
+// count promises: it is refused for its count, not for ending early.
 TEST(FigureFileErrors, AFileThatIsNotWhatItsNameSaysLeavesBlockAndDrawingAsTheyWere) {
   std::vector<int16_t> tooMany(10004, -1);
   tooMany[0] = 8;

@@ -2,10 +2,12 @@
 // display changed (or the text cursor blinked) and shown at 4:3. Keys come from SDL's key and
 // text events into a short type-ahead queue, as on the PC; the idle wait sleeps in SDL's event
 // wait until a key arrives or the next blink is due, so a program waiting for a key costs next to
-// nothing. The tone is a square wave queued on a sound device opened only while it plays.
+// nothing. The tone is a square wave queued on a sound device that is open only while it plays.
 #include "frontend/sdl_window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +55,13 @@ constexpr int16_t toneAmplitude = 6000;
 // The device is closed this long after the last tone was queued, when it has surely played out.
 constexpr auto toneLinger = std::chrono::milliseconds(400);
 
+std::vector<int16_t> squareWave() {
+  std::vector<int16_t> samples(toneSamples);
+  for (int i = 0; i < toneSamples; ++i)
+    samples[i] = (i * 2 * toneFrequency / toneSampleRate) % 2 == 0 ? toneAmplitude : -toneAmplitude;
+  return samples;
+}
+
 // What the texture shows: the display's change count and the text cursor as it stands.
 struct ShownPicture {
   uint64_t changes = 0;
@@ -77,10 +86,8 @@ struct Window {
   std::deque<std::string> keys;
   bool pressGaveKey = false;  // the last press was taken as a key: the text it types is not
 
-  bool soundReady = false;  // the audio subsystem works
-  bool soundTried = false;
-  std::vector<int16_t> tone;
-  SDL_AudioDeviceID speaker = 0;
+  std::vector<int16_t> tone = squareWave();
+  SDL_AudioDeviceID speaker = 0;  // open only while a tone plays
   Clock::time_point toneEnds;
 
   Window() = default;
@@ -249,44 +256,58 @@ void handleWaitingEvents(Window& w, const Machine& m) {
 
 // --- the tone ---
 
-std::vector<int16_t> squareWave() {
-  std::vector<int16_t> samples(toneSamples);
-  for (int i = 0; i < toneSamples; ++i)
-    samples[i] = (i * 2 * toneFrequency / toneSampleRate) % 2 == 0 ? toneAmplitude : -toneAmplitude;
-  return samples;
+// A machine without sound makes the sound libraries complain on standard error; the beep is then
+// silent, which is no error, so their complaints are not let through.
+struct QuietStandardError {
+  int saved = dup(STDERR_FILENO);
+  QuietStandardError() {
+    const int nothing = open("/dev/null", O_WRONLY);
+    if (nothing >= 0) {
+      dup2(nothing, STDERR_FILENO);
+      close(nothing);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved < 0) return;
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+};
+
+// Sound is started for a tone and stopped after it: an open sound system keeps threads awake
+// (feeding silence, watching for devices), and a slow one never delays the window's start.
+bool openSpeaker(Window& w) {
+  const QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec wanted{};
+  wanted.freq = toneSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  w.speaker = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (w.speaker) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
 }
 
-// Sound starts after the first picture, so a slow sound system never delays the window.
-void prepareSound(Window& w) {
-  if (w.soundTried) return;
-  w.soundTried = true;
-  w.soundReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  w.tone = squareWave();
+void closeSpeaker(Window& w) {
+  SDL_CloseAudioDevice(w.speaker);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  w.speaker = 0;
 }
 
 void playTone(Window& w) {
-  prepareSound(w);
-  if (!w.soundReady) return;
-  if (!w.speaker) {
-    SDL_AudioSpec wanted{};
-    wanted.freq = toneSampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    w.speaker = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (!w.speaker) return;
-  }
+  if (!w.speaker && !openSpeaker(w)) return;
   SDL_QueueAudio(w.speaker, w.tone.data(), static_cast<Uint32>(w.tone.size() * sizeof(int16_t)));
   SDL_PauseAudioDevice(w.speaker, 0);
   w.toneEnds = Clock::now() + std::chrono::milliseconds(1000 * toneSamples / toneSampleRate) + toneLinger;
 }
 
-// An open sound device keeps its thread busy with silence, so it is closed once the tone is over.
 void closeFinishedTone(Window& w) {
-  if (w.speaker && Clock::now() >= w.toneEnds && SDL_GetQueuedAudioSize(w.speaker) == 0) {
-    SDL_CloseAudioDevice(w.speaker);
-    w.speaker = 0;
-  }
+  if (w.speaker && Clock::now() >= w.toneEnds && SDL_GetQueuedAudioSize(w.speaker) == 0)
+    closeSpeaker(w);
 }
 
 // --- the front end's three calls ---
@@ -309,7 +330,6 @@ Clock::time_point nextBlinkEdge(const Window& w) {
 void idleWait(Window& w, const Machine& m) {
   handleWaitingEvents(w, m);
   showPicture(w, m);
-  prepareSound(w);
   closeFinishedTone(w);
   const Clock::time_point edge = nextBlinkEdge(w);
   while (w.keys.empty()) {

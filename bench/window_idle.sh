@@ -1,0 +1,70 @@
+#!/bin/sh
+# The window at rest: how long MERIGRAF takes from its start to the first picture in its window,
+# and how much processor time it uses in 10 seconds of waiting for a key in the command loop.
+# Runs the program on a virtual X server (Xvfb) on a fresh home folder.
+#   sh bench/window_idle.sh [BUILD_DIR]      (default: build)
+set -eu
+cd "$(dirname "$0")/.."
+program="${1:-build}/merigraf"
+[ -x "$program" ] || { echo "no $program: build first (sh scripts/build.sh)" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: sh scripts/setup-machine.sh" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+mkdir -p "$work/home/a" "$work/home/b"
+cp data/* "$work/home/"
+
+# Xvfb writes the number of the display it chose once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+tries=0
+until [ -s "$work/display" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -le 200 ] || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# The first line on standard error is the program's own report of its first picture; the moment
+# it arrives, seen from here, includes starting the process and loading its libraries.
+started=$(date +%s%N)
+{
+  MERIGRAF_REPORT_FIRST_FRAME=1 "$program" --home "$work/home" 2>&1 >/dev/null | {
+    IFS= read -r report
+    date +%s%N >"$work/arrived"
+    echo "$report" >"$work/report"
+    cat >/dev/null
+  }
+} &
+window=$(timeout 10 xdotool search --sync --name '^MERIGRAF$' | head -n 1)
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+pid=$(xdotool getwindowpid "$window")
+until [ -s "$work/arrived" ]; do sleep 0.05; done
+arrived=$(cat "$work/arrived")
+
+# "n" answers the scale question; then the command loop waits for a key.
+xdotool windowfocus --sync "$window"
+xdotool key n
+sleep 1
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 10
+after=$(ticks)
+hertz=$(getconf CLK_TCK)
+
+echo "first picture: $(cat "$work/report")"
+echo "first picture, from the command's start: $(( (arrived - started) / 1000000 )) ms"
+awk -v used="$((after - before))" -v hz="$hertz" 'BEGIN {
+  printf "processor time waiting 10 s for a key: %.2f s, %.2f %% of one core\n", used / hz, used / hz * 10
+}'

@@ -4,9 +4,9 @@
 // user sees is judged by comparing areas of the video memory with the drawing they came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 

@@ -57,14 +57,19 @@ arrived=$(cat "$work/arrived")
 xdotool windowfocus --sync "$window"
 xdotool key n
 sleep 1
+# utime + stime count in clock ticks; the scheduler's own account of every thread is in ns.
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+nanoseconds() { cat /proc/"$pid"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
 before=$(ticks)
+before_ns=$(nanoseconds)
 sleep 10
 after=$(ticks)
+after_ns=$(nanoseconds)
 hertz=$(getconf CLK_TCK)
 
 echo "first picture: $(cat "$work/report")"
 echo "first picture, from the command's start: $(( (arrived - started) / 1000000 )) ms"
-awk -v used="$((after - before))" -v hz="$hertz" 'BEGIN {
-  printf "processor time waiting 10 s for a key: %.2f s, %.2f %% of one core\n", used / hz, used / hz * 10
+awk -v used="$((after - before))" -v hz="$hertz" -v ns="$((after_ns - before_ns))" 'BEGIN {
+  printf "processor time waiting 10 s for a key (utime + stime): %.2f s, %.2f %% of one core\n", used / hz, used / hz * 10
+  printf "the same by the scheduler, all threads: %.1f ms, %.3f %% of one core\n", ns / 1e6, ns / 1e8
 }'

@@ -42,11 +42,6 @@ void drawHeld(Program& p, float x, float y, PutMode mode) {
                rowBytes, mode);
 }
 
-void restoreCapturedSize(SessionState& s) {
-  s.figureBlock[0] = s.capturedWidthBits;
-  s.figureBlock[1] = cint(s.capturedHeight);
-}
-
 [[noreturn]] void markRectangle(Program& p) {
   SessionState& s = p.state;
   s.stateBeforeMarking = s.copyState;
@@ -82,8 +77,7 @@ void takeCursorPosition(SessionState& s) {
   s.activeFunction = 0;
   s.savedCopyState = s.copyState;
   takeCursorPosition(s);
-  s.capturedWidthBits = s.figureBlock[0];
-  s.capturedHeight = s.figureBlock[1];
+  keepCapturedSize(s);
   if (s.pixelListNext < figureLength(s)) s.repeatReady = 0;
   if (option == "C") {
     saveFigure(p);

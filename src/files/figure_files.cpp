@@ -165,8 +165,7 @@ bool loadFigure(Program& p) {
     else readTextForm(p, name);
     s.copyOption = std::string("a");
     s.copyState = 2;
-    s.capturedWidthBits = s.figureBlock[0];
-    s.capturedHeight = s.figureBlock[1];
+    keepCapturedSize(s);
     return true;
   }
 }

@@ -67,6 +67,7 @@ void restorePage(Program& p) {
     case copyView:
       if (s.copyState != 0) {
         clearScreen(p.machine);
+        restoreCapturedSize(s);
         putBlock(p.machine, 0, 0, s.figureBlock);
       }
       return;
@@ -86,6 +87,7 @@ void savePage(Program& p) {
   switch (pageNumber(s)) {
     case copyView:
       captureBlock(p.machine, 0, 0, screenRight(s), 191, s.figureBlock);
+      keepCapturedSize(s);
       if (s.pixelListNext < 7690) s.repeatReady = 0;
       return;
     case titleView: saveTitleView(p); return;

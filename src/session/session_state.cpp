@@ -19,6 +19,16 @@ int16_t figureWords(const SessionState& s) {
   return static_cast<int16_t>(((w + 7) / 8 * h + 8) / 2);
 }
 
+void keepCapturedSize(SessionState& s) {
+  s.capturedWidthBits = s.figureBlock[0];
+  s.capturedHeight = s.figureBlock[1];
+}
+
+void restoreCapturedSize(SessionState& s) {
+  s.figureBlock[0] = s.capturedWidthBits;
+  s.figureBlock[1] = static_cast<int16_t>(s.capturedHeight);
+}
+
 std::string lastThree(std::string_view name, int n) {
   const int start = std::max(0, n - 3);
   if (start >= static_cast<int>(name.size())) return "";

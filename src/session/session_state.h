@@ -136,5 +136,10 @@ int16_t keyCode(std::string_view key);
 // The words an image of figureBlock's current size needs, with a margin.
 int16_t figureWords(const SessionState& s);
 
+// Fitting lowers the held block's size words; its captured (or loaded) size stays known beside
+// them, so that every later put starts from the whole block.
+void keepCapturedSize(SessionState& s);
+void restoreCapturedSize(SessionState& s);
+
 // The three characters of name that end at character position n (counted from 1).
 std::string lastThree(std::string_view name, int n);

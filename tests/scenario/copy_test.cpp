@@ -528,6 +528,23 @@ TEST(CopyAttach, AtTheBottomOnlyTheRowsUpTo191AreShown) {
       << "put down where it stands, it is fitted the same way";
 }
 
+// The copy view (page 6) shows the held block whole at the top-left corner, even when it was
+// last drawn fitted at the right edge.
+TEST(CopyView, ShowsTheWholeHeldBlockAfterAFit) {
+  Scenario scenario;
+  prepare(scenario, lowResolution);
+  Keys keys = typed(lowResolution, "AB");
+  holdTextBlock(keys.press("{dump drawn.bin}"));
+  keys.press("{F7} a").walk(310, 96).press("R {Ctrl-PgDn*5} {dump view.bin} {state view.json}");
+  ASSERT_EQ(scenario.run(keys.text).status, 0);
+  EXPECT_EQ(stateText(scenario.state("view.json"), "pageLabel"), " F7");
+  const Picture block = pictureOf(scenario.read("drawn.bin"), 1, textBlock);
+  const Area corner{0, 0, 40, 20};
+  Picture expected{corner, std::vector<int>(corner.width * corner.height, 0)};
+  put(expected, block, 0, 0, Combine::Pset);
+  EXPECT_TRUE(samePixels(pictureOf(scenario.read("view.bin"), 1, corner), expected));
+}
+
 // --- stamps and repeats ---
 
 // The block is copied from the middle of "ABCDEF", stamped first over "BCD" and then one step to

@@ -370,6 +370,9 @@ void openWindow(Window& w) {
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) failWith("cannot draw in the window");
   remakeTexture(w);
+  // The program knows no mouse; ignoring it keeps a moving pointer from waking the idle wait.
+  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
+    SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
 }
 

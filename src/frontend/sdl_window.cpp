@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/pc_keys.h"
@@ -353,6 +354,14 @@ int firstScale() {
   return std::max(scale, 1);
 }
 
+// Without a display SDL falls back to drawing nowhere, and a program that nobody sees would wait
+// for keys for ever; only a user who asks for such a driver gets it.
+void requireDisplay() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+    throw WindowError("no display to open the window on (check DISPLAY or WAYLAND_DISPLAY)");
+}
+
 // The picture is small and drawn again only when it changed, so the software renderer is fast
 // enough, and it opens in a few milliseconds where a graphics-card context takes about a tenth of
 // a second. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
@@ -361,6 +370,7 @@ void openWindow(Window& w) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) failWith("cannot open the window");
+  requireDisplay();
   const int scale = firstScale();
   w.window = SDL_CreateWindow("MERIGRAF", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               areaUnitWidth * scale, areaUnitHeight * scale,

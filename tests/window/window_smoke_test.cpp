@@ -66,33 +66,46 @@ pid_t spawn(const std::vector<std::string>& arguments, const fs::path& log) {
   _exit(127);
 }
 
-int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
+// A program the test started; once it is waited for, its number is no longer the test's to use.
+struct Child {
+  pid_t pid = -1;
+  bool ended = false;
+};
+
+int waitForExit(Child& child, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
+      child.ended = true;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     std::this_thread::sleep_for(20ms);
   }
   return -2;
 }
 
-void stop(pid_t pid) {
-  if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid) return;
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+// Asks the program to end, and makes it end if it does not.
+void stop(Child& child) {
+  if (child.pid <= 0 || child.ended) return;
+  kill(child.pid, SIGTERM);
+  if (waitForExit(child, 2s) != -2) return;
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  child.ended = true;
 }
 
 // A virtual X server on a display number of its own choosing, so tests may run side by side.
 struct XServer {
-  pid_t pid = -1;
+  Child process;
   std::string display;
 
   explicit XServer(const fs::path& log) {
     int ends[2];
     if (pipe(ends) != 0) return;
-    pid = spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp"},
-                log);
+    process.pid = spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1024x768x24",
+                         "-nolisten", "tcp"},
+                        log);
     close(ends[1]);
     pollfd ready{ends[0], POLLIN, 0};
     std::array<char, 16> number{};
@@ -100,12 +113,12 @@ struct XServer {
       display = ":" + std::string(number.data(), std::strcspn(number.data(), "\n"));
     close(ends[0]);
   }
-  ~XServer() { stop(pid); }
+  ~XServer() { stop(process); }
 };
 
 struct WindowProgram {
-  pid_t pid = -1;
-  ~WindowProgram() { stop(pid); }
+  Child process;
+  ~WindowProgram() { stop(process); }
 };
 
 // --- pictures ---
@@ -278,7 +291,7 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const fs::path home = folders.home("window");
   WindowProgram program;
-  program.pid = spawn({MERIGRAF_BINARY, "--home", home.string()}, folders.root / "window.log");
+  program.process.pid = spawn({MERIGRAF_BINARY, "--home", home.string()}, folders.root / "window.log");
 
   std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
   window = window.substr(0, window.find('\n'));
@@ -302,8 +315,8 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   EXPECT_NE(drawingRows(readFile(home / workspace).substr(7)), accepted)
       << "the second text is not in the workspace before the window closes";
 
-  kill(program.pid, SIGTERM);  // SDL turns it into the same quit event as the window's close box
-  EXPECT_EQ(waitForExit(program.pid, 5s), 0) << readFile(folders.root / "window.log");
+  kill(program.process.pid, SIGTERM);  // SDL makes it the quit event of the window's close box
+  EXPECT_EQ(waitForExit(program.process, 5s), 0) << readFile(folders.root / "window.log");
   EXPECT_EQ(drawingRows(readFile(home / workspace).substr(7)), accepted)
       << "closing writes the accepted drawing";
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "frontend/screen_picture.h"
+#include "platform/code_page.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -225,7 +226,7 @@ std::string screenText(const Machine& m) {
     std::string line;
     for (int16_t column = 1; column <= textColumns(m.display); ++column) {
       const uint8_t code = cellCharacter(m, row, column);
-      line += code == 0 ? '~' : static_cast<char>(code);
+      line += code == 0 ? std::string("~") : utf8Of(unicodeOf(code));
     }
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";

@@ -40,8 +40,8 @@ std::string namedKey(std::string_view name);
 // Makes the script the machine's keyboard; the script lives as long as the front end does.
 void attachKeyScript(Machine& m, std::shared_ptr<KeyScript> script);
 
-// The 25 text rows as the screen shows them, trailing blanks dropped: a cell showing a glyph in
-// the text colour on colour 0 gives its character, a blank cell a blank, any other cell "~".
+// The 25 text rows as the screen shows them, in UTF-8, trailing blanks dropped: a cell showing a
+// glyph in the text colour on colour 0 gives its character, a blank cell a blank, any other "~".
 std::string screenText(const Machine& m);
 
 // The "machine" member of a state snapshot.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontend/key_script.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -79,48 +80,6 @@ std::string modifiedKey(std::string_view name, uint16_t modifiers) {
   return namedKey(name);
 }
 
-struct Latin1Character {
-  char32_t unicode;
-  uint8_t code;  // its place in code page 437
-};
-
-// Section sign and pilcrow stand among the control characters of code page 437, where the
-// program would take them for Ctrl-U and Ctrl-T, so they are left out.
-constexpr std::array<Latin1Character, 53> latin1Characters{{
-    {0xA0, 0xFF}, {0xA1, 0xAD}, {0xA2, 0x9B}, {0xA3, 0x9C}, {0xA5, 0x9D}, {0xAA, 0xA6},
-    {0xAB, 0xAE}, {0xAC, 0xAA}, {0xB0, 0xF8}, {0xB1, 0xF1}, {0xB2, 0xFD}, {0xB5, 0xE6},
-    {0xB7, 0xFA}, {0xBA, 0xA7}, {0xBB, 0xAF}, {0xBC, 0xAC}, {0xBD, 0xAB}, {0xBF, 0xA8},
-    {0xC4, 0x8E}, {0xC5, 0x8F}, {0xC6, 0x92}, {0xC7, 0x80}, {0xC9, 0x90}, {0xD1, 0xA5},
-    {0xD6, 0x99}, {0xDC, 0x9A}, {0xDF, 0xE1}, {0xE0, 0x85}, {0xE1, 0xA0}, {0xE2, 0x83},
-    {0xE4, 0x84}, {0xE5, 0x86}, {0xE6, 0x91}, {0xE7, 0x87}, {0xE8, 0x8A}, {0xE9, 0x82},
-    {0xEA, 0x88}, {0xEB, 0x89}, {0xEC, 0x8D}, {0xED, 0xA1}, {0xEE, 0x8C}, {0xEF, 0x8B},
-    {0xF1, 0xA4}, {0xF2, 0x95}, {0xF3, 0xA2}, {0xF4, 0x93}, {0xF6, 0x94}, {0xF7, 0xF6},
-    {0xF9, 0x97}, {0xFA, 0xA3}, {0xFB, 0x96}, {0xFC, 0x81}, {0xFF, 0x98},
-}};
-
-std::optional<uint8_t> pcCharacter(char32_t unicode) {
-  if (unicode >= 32 && unicode < 127) return static_cast<uint8_t>(unicode);
-  for (const Latin1Character& character : latin1Characters)
-    if (character.unicode == unicode) return character.code;
-  return std::nullopt;
-}
-
-// The next code point of UTF-8 text, advancing `at`; a malformed sequence gives U+FFFD, which no
-// PC character matches.
-char32_t nextCodePoint(std::string_view text, size_t& at) {
-  constexpr char32_t invalid = 0xFFFD;
-  const auto lead = static_cast<uint8_t>(text[at++]);
-  if (lead < 0x80) return lead;
-  const int continuations = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (continuations < 0) return invalid;
-  char32_t unicode = lead & (0x3F >> continuations);
-  for (int i = 0; i < continuations; ++i) {
-    if (at >= text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80) return invalid;
-    unicode = unicode << 6 | (static_cast<uint8_t>(text[at++]) & 0x3F);
-  }
-  return unicode;
-}
-
 }  // namespace
 
 std::string pcKeyOfPress(SDL_Keycode key, uint16_t modifiers) {
@@ -132,6 +91,7 @@ std::string pcKeyOfPress(SDL_Keycode key, uint16_t modifiers) {
 std::string pcCharactersOfText(std::string_view utf8) {
   std::string characters;
   for (size_t at = 0; at < utf8.size();)
-    if (const auto code = pcCharacter(nextCodePoint(utf8, at))) characters += static_cast<char>(*code);
+    if (const auto code = printableCodeOf(nextCodePoint(utf8, at)))
+      characters += static_cast<char>(*code);
   return characters;
 }

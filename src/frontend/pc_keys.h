@@ -20,5 +20,6 @@
 std::string pcKeyOfPress(SDL_Keycode key, uint16_t modifiers);
 
 // The characters of UTF-8 text input in code page 437, one byte a key press. ASCII characters are
-// kept, Latin-1 characters that code page 437 holds are translated, all others are dropped.
+// kept, the characters of the upper half (accented letters, line drawing, Greek, signs such as
+// degree and plus-minus) are translated, all others are dropped.
 std::string pcCharactersOfText(std::string_view utf8);

@@ -8,8 +8,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/code_page.h"
 
 namespace fs = std::filesystem;
 
@@ -70,10 +73,27 @@ void Scenario::write(const fs::path& file, const std::string& bytes) const {
   out << bytes;
 }
 
+namespace {
+
+// A row of a {text} back in the screen's own codes, one a cell, so that columns can be counted.
+std::string screenCodes(std::string_view utf8) {
+  std::map<char32_t, char> codes;
+  for (int code = 1; code < 256; ++code)
+    codes[unicodeOf(static_cast<uint8_t>(code))] = static_cast<char>(code);
+  std::string row;
+  for (size_t at = 0; at < utf8.size();) {
+    const auto code = codes.find(nextCodePoint(utf8, at));
+    row += code == codes.end() ? '?' : code->second;
+  }
+  return row;
+}
+
+}  // namespace
+
 std::vector<std::string> Scenario::textRows(const std::string& file) const {
   std::vector<std::string> rows;
   std::istringstream text(read(file));
-  for (std::string row; std::getline(text, row);) rows.push_back(row);
+  for (std::string row; std::getline(text, row);) rows.push_back(screenCodes(row));
   rows.resize(25);
   return rows;
 }

@@ -182,6 +182,15 @@ TEST_F(KeyScriptSnapshot, AtTheEndIsTakenBeforeTheWaitEndsTheRun) {
   EXPECT_EQ(contents("t.txt").substr(0, 9), "\n  hello\n");
 }
 
+TEST_F(KeyScriptSnapshot, TextIsUtf8WithTildesForCellsThatHoldNoText) {
+  setScreenMode(m, 1);
+  locateText(m, 1, 1);
+  printText(m, "\x82\xDB\x01\xF8 x");
+  fillBox(m, 48, 0, 55, 7, 1);
+  const std::string firstRow = screenText(m).substr(0, screenText(m).find('\n'));
+  EXPECT_EQ(firstRow, "\u00E9\u2588\u263A\u00B0 x~");
+}
+
 TEST_F(KeyScriptSnapshot, ShotIsThePictureOfTheScreen) {
   struct Case {
     int16_t mode;

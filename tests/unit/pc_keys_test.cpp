@@ -103,7 +103,8 @@ TEST(PcKeys, TypedTextBecomesCodePage437) {
       TextCase{"Latin-1 signs", "\xc2\xb0\xc2\xb1\xc2\xbd\xc2\xa3", "\xf8\xf1\xab\x9c"},
       TextCase{"no place in code page 437", "\xc3\x98\xc2\xa9", ""},
       TextCase{"section sign and pilcrow", "\xc2\xa7\xc2\xb6", ""},
-      TextCase{"outside Latin-1", "\xe2\x82\xac\xf0\x9f\x98\x80x", "x"},
+      TextCase{"line drawing, Greek and mathematics", "\xe2\x94\x8c\xcf\x80\xe2\x88\x9a", "\xda\xe3\xfb"},
+      TextCase{"outside code page 437", "\xe2\x82\xac\xf0\x9f\x98\x80x", "x"},
       TextCase{"malformed UTF-8", "\xc3(\xff", "("},
       TextCase{"a sequence cut short", "a\xe2\x82", "a"},
   };

@@ -85,8 +85,6 @@ void takeCursorPosition(SessionState& s) {
   }
   if (option == "c") resumeAt(ResumePoint::redrawCursor);
   putBlock(p.machine, cint(s.anchorX), cint(s.anchorY), s.figureBlock, PutMode::Xor);
-  s.activeFunction = 0;
-  restoreCapturedSize(s);
   resumeAt(ResumePoint::confirmResult);
 }
 

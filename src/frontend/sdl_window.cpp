@@ -343,7 +343,6 @@ void idleWait(Window& w, const Machine& m) {
     }
     showPicture(w, m);
   }
-  showPicture(w, m);
 }
 
 // The first window fills a good part of the screen at a whole scale: 640 x 480, 1280 x 960, ...

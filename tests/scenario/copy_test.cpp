@@ -143,14 +143,6 @@ Keys typed(const Session& session, const std::string& text) {
   return keys.press("n {F6} t " + text + "{Enter} y");
 }
 
-int number(const Scenario& scenario, const std::string& file, const std::string& name) {
-  return static_cast<int>(stateNumber(scenario.state(file), name));
-}
-
-std::string bottomRow(const Scenario& scenario, const std::string& file) {
-  return scenario.textRows(file)[24];
-}
-
 // The area around the "AB" that `typed` draws in 320-pixel mode, clear of the cursor's start.
 constexpr Area aroundText{152, 86, 100, 30};
 
@@ -177,10 +169,10 @@ TEST(CopyCut, TheAreaBecomesColourZeroAndNAtTheQuestionKeepsTheBlock) {
         << session.mode;
     EXPECT_EQ(bottomRow(scenario, "cut.txt").substr(session.mode == 1 ? 0 : 39, 13),
               "Correct(y/n)?");
-    EXPECT_EQ(number(scenario, "cut.json", "copyState"), 2);
-    EXPECT_EQ(number(scenario, "cut.json", "capturedWidthBits"), 21 * (3 - session.mode));
-    EXPECT_EQ(number(scenario, "cut.json", "capturedHeight"), 12);
-    EXPECT_EQ(number(scenario, "kept.json", "copyState"), 2) << "n only brings the drawing back";
+    EXPECT_EQ(stateInteger(scenario, "cut.json", "copyState"), 2);
+    EXPECT_EQ(stateInteger(scenario, "cut.json", "capturedWidthBits"), 21 * (3 - session.mode));
+    EXPECT_EQ(stateInteger(scenario, "cut.json", "capturedHeight"), 12);
+    EXPECT_EQ(stateInteger(scenario, "kept.json", "copyState"), 2) << "n only brings the drawing back";
 
     // the block still holds the area: attached at (40, 40) it shows the text as it was
     const std::string attached = scenario.read("attached.bin");
@@ -239,8 +231,8 @@ TEST(CopyCut, TheCaptureComesWithF7EnterOrAnotherFunctionKey) {
     Keys keys = typed(lowResolution, "AB");
     keys.walk(158, 94).press("{F7} c").walk(178, 105).press(c.key).press("{state s.json}");
     ASSERT_EQ(scenario.run(keys.text).status, 0) << c.key;
-    EXPECT_EQ(number(scenario, "s.json", "copyState"), c.copyState) << c.key;
-    EXPECT_EQ(number(scenario, "s.json", "capturedWidthBits"), c.copyState == 2 ? 42 : 0) << c.key;
+    EXPECT_EQ(stateInteger(scenario, "s.json", "copyState"), c.copyState) << c.key;
+    EXPECT_EQ(stateInteger(scenario, "s.json", "capturedWidthBits"), c.copyState == 2 ? 42 : 0) << c.key;
   }
 }
 
@@ -280,8 +272,8 @@ TEST(CopyCopy, CopyAndSaveWithoutANameShowsTheOptionLineAgainWithTheBlockHeld) {
   ASSERT_EQ(scenario.run(keys.text).status, 0);
   EXPECT_EQ(bottomRow(scenario, "name.txt"), "FILE NAME?");
   EXPECT_EQ(bottomRow(scenario, "line.txt").substr(0, 18), "COPY:e c o a s r m");
-  EXPECT_EQ(number(scenario, "s.json", "copyState"), 2);
-  EXPECT_EQ(number(scenario, "s.json", "capturedWidthBits"), 42);
+  EXPECT_EQ(stateInteger(scenario, "s.json", "copyState"), 2);
+  EXPECT_EQ(stateInteger(scenario, "s.json", "capturedWidthBits"), 42);
 }
 
 // Restoring the page between marking and capturing resets copyOption; the marking decides.
@@ -293,7 +285,7 @@ TEST(CopyCopy, AMarkedCopyStaysACopyAfterThePageIsRestored) {
   keys.press("R {state restored.json} {F7} {dump captured.bin} {text captured.txt} {state s.json}");
   ASSERT_EQ(scenario.run(keys.text).status, 0);
   EXPECT_EQ(stateText(scenario.state("restored.json"), "copyOption"), "n");
-  EXPECT_EQ(number(scenario, "s.json", "capturedWidthBits"), 42);
+  EXPECT_EQ(stateInteger(scenario, "s.json", "capturedWidthBits"), 42);
   EXPECT_EQ(bottomRow(scenario, "captured.txt").substr(0, 22), "CURSOR MODE     Page 1");
   const Picture drawn = pictureOf(scenario.read("drawn.bin"), 1, aroundText);
   EXPECT_TRUE(samePixels(pictureOf(scenario.read("captured.bin"), 1, aroundText),
@@ -327,12 +319,12 @@ TEST(CopyEraseOnly, ClearsTheAreaAndLeavesTheHeldBlockAndTheCopyStateAsTheyWere)
     clear(expected, {160, 96, 12, 8});
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("erased.bin"), 1, aroundText), expected))
         << c.name;
-    EXPECT_EQ(number(scenario, "erased.json", "copyState"), c.copyState) << c.name;
-    EXPECT_EQ(number(scenario, "accepted.json", "copyState"), c.copyState) << c.name;
-    EXPECT_EQ(number(scenario, "accepted.json", "capturedWidthBits"), c.capturedWidthBits)
+    EXPECT_EQ(stateInteger(scenario, "erased.json", "copyState"), c.copyState) << c.name;
+    EXPECT_EQ(stateInteger(scenario, "accepted.json", "copyState"), c.copyState) << c.name;
+    EXPECT_EQ(stateInteger(scenario, "accepted.json", "capturedWidthBits"), c.capturedWidthBits)
         << c.name;
-    EXPECT_EQ(number(scenario, "accepted.json", "cursorX"), 160) << c.name;
-    EXPECT_EQ(number(scenario, "accepted.json", "cursorY"), 96) << c.name;
+    EXPECT_EQ(stateInteger(scenario, "accepted.json", "cursorX"), 160) << c.name;
+    EXPECT_EQ(stateInteger(scenario, "accepted.json", "cursorY"), 96) << c.name;
     if (c.copyState == 0) continue;
     // the block held before is put down unchanged
     Picture put = pictureOf(scenario.read("put.bin"), 1, {40, 40, 10, 6});
@@ -350,9 +342,9 @@ TEST(CopyEraseOnly, ARectangleTooBigIsHalvedFromTheRightWithABeepEachTime) {
   keys.press("n C {F6} t {Chr-219*37}{Enter} y {dump drawn.bin}");
   keys.mark("{Alt-E}", {10, 0}, {300, 99}).press("{dump erased.bin} {state s.json}");
   ASSERT_EQ(scenario.run(keys.text).status, 0);
-  EXPECT_EQ(number(scenario, "s.json", "beeps"), 2);
-  EXPECT_EQ(number(scenario, "s.json", "farCornerX"), 83);
-  EXPECT_EQ(number(scenario, "s.json", "copyState"), 0);
+  EXPECT_EQ(stateInteger(scenario, "s.json", "beeps"), 2);
+  EXPECT_EQ(stateInteger(scenario, "s.json", "farCornerX"), 83);
+  EXPECT_EQ(stateInteger(scenario, "s.json", "copyState"), 0);
   // from x 4 on, clear of the cursor at (0, 0), which the erase takes off the screen
   const Area top{4, 0, 316, 110};
   const Picture drawn = pictureOf(scenario.read("drawn.bin"), 1, top);
@@ -370,8 +362,8 @@ TEST(CopyAgain, CtrlCCapturesOnePixelWiderAndOneRowHigherFromTheCursor) {
   keys.walk(164, 97).press("{F7} {Ctrl-C} {state again.json}");
   keys.walk(40, 40).press("{F7} {Alt-M} {dump put.bin}");
   ASSERT_EQ(scenario.run(keys.text).status, 0);
-  EXPECT_EQ(number(scenario, "first.json", "capturedWidthBits"), 20);
-  EXPECT_EQ(number(scenario, "first.json", "capturedHeight"), 5);
+  EXPECT_EQ(stateInteger(scenario, "first.json", "capturedWidthBits"), 20);
+  EXPECT_EQ(stateInteger(scenario, "first.json", "capturedHeight"), 5);
   const std::string again = scenario.state("again.json");
   EXPECT_EQ(stateNumber(again, "capturedWidthBits"), 22);
   EXPECT_EQ(stateNumber(again, "capturedHeight"), 6);
@@ -425,8 +417,8 @@ TEST(CopyPlace, EachAnswerCombinesTheAttachedBlockWithTheScreen) {
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("put.bin"), 1, aroundText), expected))
         << c.answer;
     EXPECT_EQ(bottomRow(scenario, "put.txt"), "Correct(y/n)?") << c.answer;
-    EXPECT_EQ(number(scenario, "put.json", "copyState"), 2) << c.answer;
-    EXPECT_EQ(number(scenario, "put.json", "cursorHidden"), 0) << c.answer;
+    EXPECT_EQ(stateInteger(scenario, "put.json", "copyState"), 2) << c.answer;
+    EXPECT_EQ(stateInteger(scenario, "put.json", "cursorHidden"), 0) << c.answer;
     // accepted, the result is the drawing: restoring the page shows it, and the cursor
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("kept.bin"), 1, aroundText),
                            withCursorAt(expected, 166, 96)))
@@ -466,9 +458,9 @@ TEST(CopyAttach, AtTheRightEdgeOnlyWhatFitsIsShownAndTheBlockKeepsItsSize) {
     Picture expected = drawn;
     putPart(expected, block, c.edgeX, 96, Combine::Xor, c.visibleColumns, 10);
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("edge.bin"), mode, right), expected)) << mode;
-    EXPECT_EQ(number(scenario, "edge.json", "copyState"), 3);
-    EXPECT_EQ(number(scenario, "edge.json", "cursorAction"), 7);
-    EXPECT_EQ(number(scenario, "edge.json", "capturedWidthBits"), 20 * (3 - mode));
+    EXPECT_EQ(stateInteger(scenario, "edge.json", "copyState"), 3);
+    EXPECT_EQ(stateInteger(scenario, "edge.json", "cursorAction"), 7);
+    EXPECT_EQ(stateInteger(scenario, "edge.json", "capturedWidthBits"), 20 * (3 - mode));
 
     expected = drawn;
     put(expected, block, c.edgeX - 20, 96, Combine::Xor);
@@ -476,8 +468,8 @@ TEST(CopyAttach, AtTheRightEdgeOnlyWhatFitsIsShownAndTheBlockKeepsItsSize) {
         << "moving back shows all of it again, mode " << mode;
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("again.bin"), mode, right), expected))
         << "attaching again after a fit puts the whole block, mode " << mode;
-    EXPECT_EQ(number(scenario, "repeat.json", "stepX"), 20) << "a repeat steps by the whole block";
-    EXPECT_EQ(number(scenario, "repeat.json", "stepY"), 10);
+    EXPECT_EQ(stateInteger(scenario, "repeat.json", "stepX"), 20) << "a repeat steps by the whole block";
+    EXPECT_EQ(stateInteger(scenario, "repeat.json", "stepY"), 10);
   }
 }
 
@@ -491,8 +483,8 @@ TEST(CopyAttach, NOnTheOptionLineEndsTheDraggingAndKeepsTheBlock) {
   keys.walk(40, 40).press("{F7} a {F7} n {dump dropped.bin} {state dropped.json}");
   keys.walk(60, 50).press("{dump moved.bin} {F7} a {dump again.bin}");
   ASSERT_EQ(scenario.run(keys.text).status, 0);
-  EXPECT_EQ(number(scenario, "dropped.json", "copyState"), 3);
-  EXPECT_EQ(number(scenario, "dropped.json", "cursorAction"), 0);
+  EXPECT_EQ(stateInteger(scenario, "dropped.json", "copyState"), 3);
+  EXPECT_EQ(stateInteger(scenario, "dropped.json", "cursorAction"), 0);
   const std::string drawnDump = scenario.read("drawn.bin");
   const Area left{30, 30, 60, 40};
   const Picture empty = pictureOf(drawnDump, 1, left);
@@ -580,10 +572,10 @@ TEST(CopyStamp, TheFirstCopyIsXorAndTheLaterOnesTakeTheModeOfTheAnswer) {
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("first.bin"), 1, area), expected)) << c.answer;
     put(expected, block, 188, 96, c.mode);
     EXPECT_TRUE(samePixels(pictureOf(scenario.read("second.bin"), 1, area), expected)) << c.answer;
-    EXPECT_EQ(number(scenario, "first.json", "copyState"), 4) << c.answer;
-    EXPECT_EQ(number(scenario, "first.json", "cursorAction"), 6) << c.answer;
-    EXPECT_EQ(number(scenario, "second.json", "cursorX"), 188) << c.answer;
-    EXPECT_EQ(number(scenario, "second.json", "beeps"), 0) << c.answer;
+    EXPECT_EQ(stateInteger(scenario, "first.json", "copyState"), 4) << c.answer;
+    EXPECT_EQ(stateInteger(scenario, "first.json", "cursorAction"), 6) << c.answer;
+    EXPECT_EQ(stateInteger(scenario, "second.json", "cursorX"), 188) << c.answer;
+    EXPECT_EQ(stateInteger(scenario, "second.json", "beeps"), 0) << c.answer;
   }
 }
 
@@ -598,8 +590,8 @@ TEST(CopyRepeat, TheCursorStepsByTheBlockSoTheCopiesLieEdgeToEdge) {
   const std::string repeat = scenario.state("repeat.json");
   EXPECT_EQ(stateNumber(repeat, "stepX"), 20);
   EXPECT_EQ(stateNumber(repeat, "stepY"), 10);
-  EXPECT_EQ(number(scenario, "copies.json", "cursorX"), 60);
-  EXPECT_EQ(number(scenario, "copies.json", "cursorY"), 30);
+  EXPECT_EQ(stateInteger(scenario, "copies.json", "cursorX"), 60);
+  EXPECT_EQ(stateInteger(scenario, "copies.json", "cursorY"), 30);
 
   const std::string drawnDump = scenario.read("drawn.bin");
   const Picture block = pictureOf(drawnDump, 1, textBlock);
@@ -677,16 +669,16 @@ TEST(CopyState, FollowsTheStepsOfTheCopyFunction) {
       {"placed.json", 2, 2, 0},   {"cancelled.json", 0, 2, 0}, {"loaded.json", 3, 2, 7},
   };
   for (const Expected& step : steps) {
-    EXPECT_EQ(number(scenario, step.file, "copyState"), step.copyState) << step.file;
-    EXPECT_EQ(number(scenario, step.file, "savedCopyState"), step.savedCopyState) << step.file;
-    EXPECT_EQ(number(scenario, step.file, "cursorAction"), step.cursorAction) << step.file;
+    EXPECT_EQ(stateInteger(scenario, step.file, "copyState"), step.copyState) << step.file;
+    EXPECT_EQ(stateInteger(scenario, step.file, "savedCopyState"), step.savedCopyState) << step.file;
+    EXPECT_EQ(stateInteger(scenario, step.file, "cursorAction"), step.cursorAction) << step.file;
   }
-  EXPECT_EQ(number(scenario, "refused.json", "activeFunction"), 7);
+  EXPECT_EQ(stateInteger(scenario, "refused.json", "activeFunction"), 7);
   EXPECT_EQ(bottomRow(scenario, "refused.txt").substr(0, 18), "COPY:e c o a s r m")
       << "an answer that needs a block brings the option line back";
-  EXPECT_EQ(number(scenario, "attached.json", "cursorHidden"), 1);
-  EXPECT_EQ(number(scenario, "loaded.json", "capturedWidthBits"), 6);
-  EXPECT_EQ(number(scenario, "loaded.json", "capturedHeight"), 2);
+  EXPECT_EQ(stateInteger(scenario, "attached.json", "cursorHidden"), 1);
+  EXPECT_EQ(stateInteger(scenario, "loaded.json", "capturedWidthBits"), 6);
+  EXPECT_EQ(stateInteger(scenario, "loaded.json", "capturedHeight"), 2);
 }
 
 }  // namespace

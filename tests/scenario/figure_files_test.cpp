@@ -35,10 +35,6 @@ std::string stringed(int value) {
   return text.substr(0, text.size() - 1);
 }
 
-std::string bottomRow(const Scenario& scenario, const std::string& file) {
-  return scenario.textRows(file)[24];
-}
-
 // An error message stands on row 25 from column 1; the stop suffix follows in the next print zone,
 // which for a long message lies past the row and so on the row above, after the rows scrolled.
 void expectMessage(const std::vector<std::string>& rows, const std::string& message) {

@@ -39,10 +39,6 @@ Pixels with(Pixels pixels, const Pixels& added) {
   return pixels;
 }
 
-std::string bottomRow(const Scenario& scenario, const std::string& file) {
-  return scenario.textRows(file)[24];
-}
-
 // Drive B gets mark.fig: a 3 x 2 pixel figure whose first row holds one pixel of colour 3 at the
 // left and whose second row is all colour 3.
 void prepare(const Scenario& session) {

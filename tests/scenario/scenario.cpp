@@ -152,3 +152,11 @@ std::string fixture(const std::string& name) {
   if (bytes.empty()) throw std::runtime_error("no fixture " + name);
   return bytes;
 }
+
+std::string bottomRow(const Scenario& scenario, const std::string& file) {
+  return scenario.textRows(file)[24];
+}
+
+int stateInteger(const Scenario& scenario, const std::string& file, const std::string& name) {
+  return static_cast<int>(stateNumber(scenario.state(file), name));
+}

@@ -31,6 +31,11 @@ struct Scenario {
   void setDefault(int line, const std::string& text) const;
 };
 
+// Row 25 of a {text}.
+std::string bottomRow(const Scenario& scenario, const std::string& file);
+// A whole-number member of a {state}.
+int stateInteger(const Scenario& scenario, const std::string& file, const std::string& name);
+
 // A member of a flat JSON object: its number, or its string without the quotes.
 double stateNumber(const std::string& json, const std::string& name);
 std::string stateText(const std::string& json, const std::string& name);

@@ -11,11 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Row 25 as {text} shows it.
-std::string bottomRow(const Scenario& scenario, const std::string& file) {
-  return scenario.textRows(file)[24];
-}
-
+// `count` columns of a row from column `first` (counted from 1), "" past its end.
 std::string columns(const std::string& row, int first, int count) {
   return first - 1 < static_cast<int>(row.size()) ? row.substr(first - 1, count) : "";
 }

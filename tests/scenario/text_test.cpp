@@ -29,10 +29,6 @@ std::string drawingRows(const std::string& dump) {
   return dump.substr(0, 96 * 80) + dump.substr(8192, 96 * 80);
 }
 
-int number(const Scenario& scenario, const std::string& file, const std::string& name) {
-  return static_cast<int>(stateNumber(scenario.state(file), name));
-}
-
 std::string promptArea(const Scenario& scenario, const Session& session, const std::string& file) {
   const std::string row = scenario.textRows(file)[24];
   const size_t column = session.mode == 1 ? 0 : 39;
@@ -62,8 +58,8 @@ TEST(TextCells, TheTextStandsInTheCellOfTheCursorPosition) {
                   .status,
               0)
         << c.walk;
-    ASSERT_EQ(number(scenario, "at.json", "cursorX"), c.x) << c.walk;
-    ASSERT_EQ(number(scenario, "at.json", "cursorY"), c.y) << c.walk;
+    ASSERT_EQ(stateInteger(scenario, "at.json", "cursorX"), c.x) << c.walk;
+    ASSERT_EQ(stateInteger(scenario, "at.json", "cursorY"), c.y) << c.walk;
     const auto rows = scenario.textRows("typed.txt");
     for (int row = 1; row <= 24; ++row) {
       const size_t at = rows[row - 1].find('W');
@@ -114,7 +110,7 @@ TEST(TextRefusal, PastTheLastColumnTheFunctionBeepsAndStops) {
     EXPECT_TRUE(drawingRows(scenario.read("refused.bin")) ==
                 drawingRows(scenario.read("before.bin")))
         << "the drawing and the cursor are as they were, mode " << c.session.mode;
-    EXPECT_EQ(number(scenario, "after.json", "markX"), c.x) << "m was a command, not text";
+    EXPECT_EQ(stateInteger(scenario, "after.json", "markX"), c.x) << "m was a command, not text";
   }
 }
 
@@ -135,7 +131,7 @@ TEST(TextConfirm, NTakesTheTextAwayAndYKeepsIt) {
   const auto kept = scenario.textRows("kept.txt");
   EXPECT_EQ(kept[12].substr(20, 2), "AB");
   EXPECT_EQ(kept[14].substr(20, 2), "EF") << "the page restored shows the accepted text";
-  EXPECT_EQ(number(scenario, "kept.json", "activeFunction"), 0);
+  EXPECT_EQ(stateInteger(scenario, "kept.json", "activeFunction"), 0);
 }
 
 // While the line is typed every key event is off: function keys and cursor keys are only keys of
@@ -164,7 +160,7 @@ TEST(TextTyping, NoFunctionKeyOrCursorKeyInterruptsTheTyping) {
     EXPECT_EQ(stateNumber(asked, "cursorY"), 100);
     EXPECT_EQ(promptArea(scenario, session, "after.txt").substr(0, 22), "CURSOR MODE     Page 1")
         << "no function started after the typing, mode " << session.mode;
-    EXPECT_EQ(number(scenario, "after.json", "activeFunction"), 0);
+    EXPECT_EQ(stateInteger(scenario, "after.json", "activeFunction"), 0);
   }
 }
 
@@ -180,7 +176,7 @@ TEST(TextMenu, TheOptionLineOffersTAndShowsItselfAgainForAnyOtherAnswer) {
   EXPECT_EQ(line.substr(24), "F6 h for help");
   EXPECT_EQ(scenario.textRows("option.txt")[24].substr(24), "t type text");
   EXPECT_EQ(stateText(scenario.state("other.json"), "textOption"), "x");
-  EXPECT_EQ(number(scenario, "other.json", "activeFunction"), 6);
+  EXPECT_EQ(stateInteger(scenario, "other.json", "activeFunction"), 6);
   EXPECT_EQ(scenario.textRows("other.txt")[24].substr(0, 6), "TEXT:t");
   EXPECT_EQ(scenario.textRows("chosen.txt")[24], "Enter text on drawing  <return>")
       << "Enter on the option answers t";

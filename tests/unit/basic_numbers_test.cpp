@@ -10,19 +10,9 @@
 #include <limits>
 
 #include "platform/platform_error.h"
+#include "test_support.h"
 
 namespace {
-
-constexpr int16_t noError = 0;
-
-int16_t errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.number;
-  }
-  return noError;
-}
 
 constexpr float floatInfinity = std::numeric_limits<float>::infinity();
 constexpr float floatNaN = std::numeric_limits<float>::quiet_NaN();

@@ -21,31 +21,12 @@
 #include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-constexpr int16_t noError = 0;
-
-int16_t errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.number;
-  }
-  return noError;
-}
-
-void putFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Every entry below `folder`, hidden ones included, as sorted relative paths.
 std::vector<std::string> entriesUnder(const fs::path& folder) {

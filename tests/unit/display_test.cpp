@@ -15,19 +15,9 @@
 #include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "test_support.h"
 
 namespace {
-
-constexpr int16_t noError = 0;
-
-int16_t errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.number;
-  }
-  return noError;
-}
 
 // One text row as screenText reads it, trailing blanks dropped.
 std::string rowText(const Machine& m, int row) {

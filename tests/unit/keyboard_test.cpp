@@ -14,19 +14,9 @@
 #include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "test_support.h"
 
 namespace {
-
-constexpr int16_t noError = 0;
-
-int16_t errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.number;
-  }
-  return noError;
-}
 
 void feed(Machine& m, std::string_view keys) {
   auto script = std::make_shared<KeyScript>();

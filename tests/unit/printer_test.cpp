@@ -13,31 +13,12 @@
 #include "platform/disk.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-constexpr int16_t noError = 0;
-
-int16_t errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.number;
-  }
-  return noError;
-}
-
-void putFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class PrinterTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include "edit/colour.h"
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "session/session_state.h"
 

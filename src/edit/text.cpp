@@ -4,6 +4,7 @@
 #include "edit/text.h"
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "session/cursor_image.h"

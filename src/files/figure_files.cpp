@@ -10,6 +10,7 @@
 
 #include "errors/error_trap.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "session/prompt_line.h"

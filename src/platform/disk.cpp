@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"

@@ -10,7 +10,6 @@
 
 #include "platform/basic_numbers.h"
 #include "platform/font.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
 
@@ -18,7 +17,6 @@ namespace {
 
 constexpr int screenHeight = 200;
 constexpr int rowBytes = 80;
-constexpr int scrollRows = 24;  // rows 1..24 scroll; row 25 is the prompt and key line
 
 void touch(Display& display) { ++display.changes; }
 
@@ -169,11 +167,11 @@ void scrollText(Display& display) {
   if (display.mode == 0) {
     auto& buffer = display.textBuffer;
     std::memmove(buffer.data(), buffer.data() + textBufferColumns,
-                 textBufferColumns * (scrollRows - 1));
-    std::fill_n(buffer.data() + textBufferColumns * (scrollRows - 1), textBufferColumns, 0);
+                 textBufferColumns * (scrollingRows - 1));
+    std::fill_n(buffer.data() + textBufferColumns * (scrollingRows - 1), textBufferColumns, 0);
     return;
   }
-  const int lastPixelRow = scrollRows * 8;
+  const int lastPixelRow = scrollingRows * 8;
   for (int y = 0; y + 8 < lastPixelRow; ++y)
     std::memcpy(&display.memory[rowOffset(y)], &display.memory[rowOffset(y + 8)], rowBytes);
   for (int y = lastPixelRow - 8; y < lastPixelRow; ++y)
@@ -232,10 +230,10 @@ void setScreenMode(Machine& m, int16_t mode) {
   m.display.mode = mode;
   m.display.modeControl = registerOfMode[mode];
   m.display.textCursorShown = true;
-  clearScreen(m);
+  clearDisplay(m);
 }
 
-void clearScreen(Machine& m) {
+void clearDisplay(Machine& m) {
   Display& display = m.display;
   display.memory.fill(0);
   display.textBuffer.fill(0);
@@ -245,7 +243,6 @@ void clearScreen(Machine& m) {
   display.penY = screenHeight / 2;
   ++display.clears;
   touch(display);
-  if (m.keyboard.softKeysShown) showSoftKeys(m, true);
 }
 
 void setBackground(Machine& m, int16_t colour) {
@@ -371,50 +368,16 @@ void locateText(Machine& m, int16_t row, int16_t column, bool showCursor) {
   display.textCursorShown = showCursor;
 }
 
-void printText(Machine& m, std::string_view text) {
-  Display& display = m.display;
-  for (char c : text) {
-    drawCell(m, display.textRow, display.textColumn, static_cast<uint8_t>(c));
-    if (++display.textColumn > textColumns(display)) newLine(m);
-  }
-  if (!text.empty()) touch(display);
-}
-
-void printNumber(Machine& m, int16_t value) { printText(m, printForm(value)); }
-void printNumber(Machine& m, float value) { printText(m, printForm(value)); }
-
-void printFormatted(Machine& m, std::string_view format, float value) {
-  printText(m, formattedForm(format, value));
-}
-
-// A new line below row 24 scrolls rows 1..24 and stays on row 24: row 25 never scrolls.
-void newLine(Machine& m) {
-  Display& display = m.display;
-  display.textColumn = 1;
-  if (display.textRow < scrollRows) {
-    ++display.textRow;
-    return;
-  }
-  scrollText(display);
-  ++display.scrolls;
-  display.textRow = scrollRows;
-  touch(display);
+void scrollTextRows(Machine& m) {
+  scrollText(m.display);
+  ++m.display.scrolls;
+  touch(m.display);
 }
 
 void writeCell(Machine& m, int16_t row, int16_t column, uint8_t code) {
   if (row < 1 || row > textRows || column < 1 || column > textColumns(m.display)) raiseError(5);
   drawCell(m, row, column, code);
   touch(m.display);
-}
-
-void nextPrintZone(Machine& m) {
-  constexpr int zoneWidth = 14;
-  const int next = ((m.display.textColumn - 1) / zoneWidth + 1) * zoneWidth + 1;
-  if (next > textColumns(m.display)) {
-    newLine(m);
-    return;
-  }
-  printText(m, std::string(next - m.display.textColumn, ' '));
 }
 
 uint8_t cellCharacter(const Machine& m, int16_t row, int16_t column) {

@@ -26,9 +26,6 @@ struct Trap {
 
 struct Keyboard {
   std::array<Trap, trapCount> traps;
-  std::array<std::string, 10> softKeyLabels;
-  bool softKeysShown = false;
-  bool lineInput = false;  // a line is being typed: the front end shows the text cursor
 };
 
 // Scan codes of the extended keys the program uses.
@@ -47,27 +44,3 @@ void setTrapHandler(Machine& m, int n, TrapHandler handler);
 std::string pollKey(Machine& m);  // "" when no key is waiting
 std::string waitKey(Machine& m);
 void idleWait(Machine& m);  // sleeps until input arrives or a blink passes; never spins
-
-void setSoftKey(Machine& m, int n, std::string_view label);
-void showSoftKeys(Machine& m, bool on);
-
-enum class ItemKind { Number, Integer, Text };
-
-struct LineRequest {
-  std::string_view prompt;
-  std::vector<ItemKind> items;
-  bool questionMark = true;
-  bool stayOnLine = false;
-  bool wholeLine = false;  // the typed line is one text, commas and quotes included
-};
-
-struct LineAnswer {
-  double number = 0;
-  std::string text;
-};
-
-std::vector<LineAnswer> readLine(Machine& m, const LineRequest& request);
-double readNumber(Machine& m, std::string_view prompt, bool stayOnLine = false);
-std::string readText(Machine& m, std::string_view prompt, bool stayOnLine = false);
-std::string readWholeLine(Machine& m, std::string_view prompt, bool questionMark,
-                          bool stayOnLine);

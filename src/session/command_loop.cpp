@@ -10,6 +10,7 @@
 #include "edit/text.h"
 #include "errors/error_trap.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/platform_error.h"
@@ -266,7 +267,7 @@ bool keypadCommand(Program& p) {
 [[noreturn]] void listFunctionKeys(Program& p) {
   clearScreen(p.machine);
   for (int n = 1; n <= 10; ++n) {
-    printText(p.machine, "F" + std::to_string(n) + " " + p.machine.keyboard.softKeyLabels[n - 1]);
+    printText(p.machine, "F" + std::to_string(n) + " " + p.machine.console.softKeyLabels[n - 1]);
     newLine(p.machine);
   }
   clearPromptArea(p);

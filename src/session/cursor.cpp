@@ -8,6 +8,7 @@
 
 #include "edit/copy.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "session/cursor_image.h"

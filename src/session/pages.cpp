@@ -6,6 +6,7 @@
 
 #include "files/screen_files.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "session/cursor_image.h"
 #include "session/session_state.h"

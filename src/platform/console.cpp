@@ -185,7 +185,7 @@ void nextPrintZone(Machine& m) {
 
 
 void setSoftKey(Machine& m, int n, std::string_view label) {
-  if (n < 1 || n > 10) raiseError(5);
+  if (n < 1 || n > 10) raiseError(ErrorNumber::illegalFunctionCall);
   m.console.softKeyLabels[n - 1] = std::string(label);
   if (m.console.softKeysShown) drawSoftKeys(m);
 }

@@ -21,12 +21,12 @@ constexpr int rowBytes = 80;
 void touch(Display& display) { ++display.changes; }
 
 void requireGraphics(const Display& display) {
-  if (display.mode == 0) raiseError(5);
+  if (display.mode == 0) raiseError(ErrorNumber::illegalFunctionCall);
 }
 
 // A colour number as the mode stores it; anything outside 0..3 is refused.
 uint8_t pixelValue(const Display& display, int16_t colour) {
-  if (colour < 0 || colour > 3) raiseError(5);
+  if (colour < 0 || colour > 3) raiseError(ErrorNumber::illegalFunctionCall);
   return display.mode == 2 ? colour & 1 : colour;
 }
 
@@ -226,7 +226,7 @@ int16_t textColour(const Display& display) { return display.mode == 1 ? 3 : 1; }
 // graphics with colour burst, and 640-pixel graphics.
 void setScreenMode(Machine& m, int16_t mode) {
   static constexpr uint8_t registerOfMode[] = {0x29, 0x0A, 0x1E};
-  if (mode < 0 || mode > 2) raiseError(5);
+  if (mode < 0 || mode > 2) raiseError(ErrorNumber::illegalFunctionCall);
   m.display.mode = mode;
   m.display.modeControl = registerOfMode[mode];
   m.display.textCursorShown = true;
@@ -246,7 +246,7 @@ void clearDisplay(Machine& m) {
 }
 
 void setBackground(Machine& m, int16_t colour) {
-  if (colour < 0 || colour > 15) raiseError(5);
+  if (colour < 0 || colour > 15) raiseError(ErrorNumber::illegalFunctionCall);
   m.display.background = colour;
   touch(m.display);
 }
@@ -324,11 +324,11 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                   std::span<int16_t> block) {
   const Display& display = m.display;
   requireGraphics(display);
-  if (!onScreen(display, x1, y1) || !onScreen(display, x2, y2)) raiseError(5);
+  if (!onScreen(display, x1, y1) || !onScreen(display, x2, y2)) raiseError(ErrorNumber::illegalFunctionCall);
   const int left = std::min(x1, x2), top = std::min(y1, y2);
   const auto widthBits = static_cast<int16_t>((std::abs(x2 - x1) + 1) * bitsPerPixel(display));
   const auto height = static_cast<int16_t>(std::abs(y2 - y1) + 1);
-  if (blockSizeBytes(widthBits, height) > static_cast<int>(block.size_bytes())) raiseError(5);
+  if (blockSizeBytes(widthBits, height) > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
   block[0] = widthBits;
   block[1] = height;
   uint8_t* rows = reinterpret_cast<uint8_t*>(block.data()) + 4;
@@ -340,7 +340,7 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 }
 
 void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block, PutMode mode) {
-  if (block.size() < 2) raiseError(5);
+  if (block.size() < 2) raiseError(ErrorNumber::illegalFunctionCall);
   putBlockPart(m, x, y, block, block[0], block[1], (block[0] + 7) / 8, mode);
 }
 
@@ -348,10 +348,10 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
                   int16_t widthBits, int16_t height, int rowBytesInBlock, PutMode mode) {
   Display& display = m.display;
   requireGraphics(display);
-  if (widthBits <= 0 || height <= 0 || x < 0 || y < 0) raiseError(5);
+  if (widthBits <= 0 || height <= 0 || x < 0 || y < 0) raiseError(ErrorNumber::illegalFunctionCall);
   const int bitOffset = x * bitsPerPixel(display);
-  if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(5);
-  if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(5);
+  if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(ErrorNumber::illegalFunctionCall);
+  if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
   const uint8_t* rows = blockBytes(block) + 4;
   for (int r = 0; r < height; ++r)
     combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock, widthBits,
@@ -362,7 +362,7 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
 
 void locateText(Machine& m, int16_t row, int16_t column, bool showCursor) {
   Display& display = m.display;
-  if (row < 1 || row > textRows || column < 1 || column > textColumns(display)) raiseError(5);
+  if (row < 1 || row > textRows || column < 1 || column > textColumns(display)) raiseError(ErrorNumber::illegalFunctionCall);
   display.textRow = row;
   display.textColumn = column;
   display.textCursorShown = showCursor;
@@ -375,7 +375,7 @@ void scrollTextRows(Machine& m) {
 }
 
 void writeCell(Machine& m, int16_t row, int16_t column, uint8_t code) {
-  if (row < 1 || row > textRows || column < 1 || column > textColumns(m.display)) raiseError(5);
+  if (row < 1 || row > textRows || column < 1 || column > textColumns(m.display)) raiseError(ErrorNumber::illegalFunctionCall);
   drawCell(m, row, column, code);
   touch(m.display);
 }

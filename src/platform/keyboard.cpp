@@ -3,9 +3,6 @@
 // trap), and every other key goes to the caller.
 #include "platform/keyboard.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <optional>
 
 #include "platform/machine.h"
@@ -27,7 +24,7 @@ int trapOfKey(const std::string& key) {
 }
 
 Trap& trapAt(Machine& m, int n) {
-  if (n < 1 || n > trapCount) raiseError(5);
+  if (n < 1 || n > trapCount) raiseError(ErrorNumber::illegalFunctionCall);
   return m.keyboard.traps[n - 1];
 }
 
@@ -61,15 +58,6 @@ std::optional<std::string> takeJudgedKey(Machine& m) {
 }  // namespace
 
 std::string extendedKey(uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
-
-// The letter keys by their place on the PC keyboard: the rows Q..P, A..L and Z..M.
-uint8_t letterScanCode(char letter) {
-  static constexpr std::array<uint8_t, 26> codes{
-      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
-  return index >= 0 && index < 26 ? codes[index] : 0;
-}
 
 void trapKey(Machine& m, int n, TrapState state) {
   Trap& trap = trapAt(m, n);

@@ -59,14 +59,14 @@ void countSave(Program& p) {
 
 void restorePage(Program& p) {
   SessionState& s = p.state;
-  s.cursorAction = 0;
+  s.cursorAction = CursorAction::none;
   if (s.pagesValid == 0) {
     clearScreen(p.machine);
     return;
   }
   switch (pageNumber(s)) {
     case copyView:
-      if (s.copyState != 0) {
+      if (s.copy.copyState != CopyState::empty) {
         clearScreen(p.machine);
         restoreCapturedSize(s);
         putBlock(p.machine, 0, 0, s.figureBlock);
@@ -89,7 +89,7 @@ void savePage(Program& p) {
     case copyView:
       captureBlock(p.machine, 0, 0, screenRight(s), 191, s.figureBlock);
       keepCapturedSize(s);
-      if (s.pixelListNext < 7690) s.repeatReady = 0;
+      if (s.turn.pixelListNext < 7690) s.turn.repeatReady = 0;
       return;
     case titleView: saveTitleView(p); return;
     default:

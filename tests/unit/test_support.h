@@ -22,7 +22,7 @@ inline int16_t errorOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const PlatformError& error) {
-    return error.number;
+    return static_cast<int16_t>(error.number);
   }
   return noError;
 }

@@ -15,7 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/tone.h"
 #include "session/pages.h"
-#include "session/startup.h"
+#include "session/settings_summary.h"
 
 namespace {
 

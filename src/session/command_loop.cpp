@@ -3,6 +3,7 @@
 // error trap. Ordinary keys are tested in a fixed order, so a key is always judged the same way.
 #include "session/command_loop.h"
 
+#include <cassert>
 #include <string>
 
 #include "errors/error_trap.h"
@@ -379,6 +380,7 @@ void runSession(Program& p, const std::function<void()>& first) {
 }
 
 void functionKeyPressed(Program& p, const FunctionRow& function) {
+  assert(!function.keyHandler);
   functionKeyEntry(p);
   if (function.continuable && waitingFunction(p.state)) continueWaitingFunction(p);
   else if (function.body) function.body(p);

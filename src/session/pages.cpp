@@ -3,20 +3,25 @@
 #include "session/pages.h"
 
 #include <algorithm>
+#include <cassert>
 
-#include "files/screen_files.h"
 #include "platform/basic_numbers.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "session/cursor_image.h"
 #include "session/session_state.h"
+#include "session/workspace.h"
 
 namespace {
 
 constexpr int copyView = 6, titleView = 7;
 constexpr int16_t stripRows = 48;
 
-int pageNumber(const SessionState& s) { return cint(s.page); }
+int pageNumber(const SessionState& s) {
+  const int page = cint(s.page);
+  assert(page >= 1 && page <= titleView);
+  return page;
+}
 
 int16_t screenRight(const SessionState& s) { return static_cast<int16_t>(320 * s.screenMode - 1); }
 

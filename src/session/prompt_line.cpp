@@ -4,6 +4,7 @@
 // it, and any other key is returned as typed.
 #include "session/prompt_line.h"
 
+#include <cassert>
 #include <string>
 
 #include "platform/basic_numbers.h"
@@ -130,6 +131,7 @@ void functionKeyEntry(Program& p) {
 
 std::string optionLine(Program& p) {
   SessionState& s = p.state;
+  assert(s.activeFunction != ActiveFunction::none);
   for (;;) {
     clearPromptArea(p);
     s.optionLine.optionIndex = 0;

@@ -18,6 +18,7 @@
 #include "session/pages.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
+#include "session/settings_summary.h"
 
 namespace {
 
@@ -129,23 +130,6 @@ void askScale(Program& p) {
 }
 
 }  // namespace
-
-void showSettings(Program& p) {
-  const SessionState& s = p.state;
-  Machine& m = p.machine;
-  newLine(m);
-  printText(m, "Workspace on " + s.workspaceDrive);
-  newLine(m);
-  printText(m, "Update frequency =");
-  printNumber(m, static_cast<int16_t>(s.savesPerUpdate - 1));
-  newLine(m);
-  printText(m, "Drawings on " + s.drawingsDrive);
-  newLine(m);
-  printText(m, "Screen ratio =");
-  printNumber(m, s.screenRatio);
-  newLine(m);
-  newLine(m);
-}
 
 void startUp(Program& p) {
   Machine& m = p.machine;

@@ -242,7 +242,7 @@ void fitBlock(Program& p, float x, float y) {
 
 void cancelCopy(SessionState& s) {
   s.copy.copyState = CopyState::empty;
-  s.copyOption = "n";
+  s.copyOption = std::string("n");  // assigning the literal trips a false -Wrestrict of g++ 12
 }
 
 constexpr CursorMove copyMoves[] = {{CursorAction::stamping, stampMove},

@@ -26,7 +26,7 @@ struct FunctionRow {
   // runs the common entry of the function keys and then the body.
   void (*keyHandler)(Program&) = nullptr;
   void (*body)(Program&) = nullptr;  // starts the function afresh or continues it where it waits
-  std::span<const CursorMove> cursorMoves;
+  std::span<const CursorMove> cursorMoves{};
   void (*cancel)(SessionState&) = nullptr;  // what Esc resets of the function's fields
 };
 

@@ -145,7 +145,7 @@ std::string optionLine(Program& p) {
         advance(p, -1);
         continue;
       }
-      if (key[0] == 27) resumeAt(ResumePoint::showCursorMode);
+      if (key[0] == '\x1b') resumeAt(ResumePoint::showCursorMode);
       if (code == scan::right) {
         advance(p, 1);
         continue;

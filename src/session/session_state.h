@@ -74,6 +74,8 @@ struct CursorImageFields {
 struct ModsFields {
   int16_t pendingMark = 0;
   std::string modsOption;
+  int16_t allColours = 0;
+  float pivotX = 0, pivotY = 0;
 };
 
 // The text function (F6).

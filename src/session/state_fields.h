@@ -57,7 +57,9 @@ constexpr auto fieldsOf(std::type_identity<CursorImageFields>) {
 
 constexpr auto fieldsOf(std::type_identity<ModsFields>) {
   using R = ModsFields;
-  return std::tuple{field("pendingMark", &R::pendingMark), field("modsOption", &R::modsOption)};
+  return std::tuple{field("pendingMark", &R::pendingMark), field("modsOption", &R::modsOption),
+                    field("allColours", &R::allColours), field("pivotX", &R::pivotX),
+                    field("pivotY", &R::pivotY)};
 }
 
 constexpr auto fieldsOf(std::type_identity<TextFields>) {

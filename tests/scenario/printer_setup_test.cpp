@@ -3,6 +3,7 @@
 // and saving the default printer, reviewing a table, and the failures the error trap reports.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -197,6 +198,20 @@ TEST(PrinterSelect, TheListingStopsAtTheFirstMissingTableAndTheChoiceCanBeSaved)
   EXPECT_EQ(readBytes(scenario.home / "mergf.dft"), " 4 \r\n\x1a");
 }
 
+// The digits repeat after 9, so a table for every digit would list for ever: the listing ends at 9.
+TEST(PrinterSelect, TheListingEndsAfterTableNine) {
+  Scenario scenario;
+  for (const char digit : std::string("0345678910"))
+    writeBytes(scenario.home / ("prntr"s + digit + ".tbl"), "\"T"s + digit + "\"\"13\"\"80\"\"\"\"\"\"\"\r\n\x1a");
+  ProgramRun run(scenario);
+  run.start("n {F3} s y {text listing.txt} " + answer("0"));
+  ASSERT_EQ(run.status, 0) << run.message;
+  const auto listing = scenario.textRows("listing.txt");
+  EXPECT_EQ(listing[8], " 9 -T9");
+  EXPECT_EQ(listing[9], "");
+  EXPECT_EQ(listing[10], "Current printer is PRNTR1.TBL");
+}
+
 TEST(PrinterSelect, WithNoPrinterSelectedZeroAsksAgainAndSevenIsSavedAsTheDefault) {
   Scenario scenario;
   fs::remove(scenario.home / "mergf.dft");
@@ -281,6 +296,22 @@ TEST(PrinterSelect, AFullDiskKeepsTheOldDefaultFile) {
   EXPECT_EQ(scenario.textRows("full.txt")[24].substr(0, 27), "Disk full or Too many files");
   EXPECT_EQ(readBytes(scenario.home / "mergf.dft"), printerOneDefault);
   EXPECT_EQ(run.state().activeFunction, ActiveFunction::none);
+}
+
+// A new user's first start: the default home gets the two shipped tables and printer 1 is in use.
+TEST(PrinterTables, TheDefaultHomeGetsTheShippedTablesOnTheFirstStart) {
+  Scenario scenario;
+  const fs::path data = scenario.root / "data";
+  scenario.write("keys.txt", "n {F3} s y {text listing.txt} {state first.json}");
+  const std::string command = "cd '" + scenario.work.string() + "' && XDG_DATA_HOME='" + data.string() +
+                              "' " + MERIGRAF_BINARY + " --keys keys.txt 2>errors.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0) << scenario.read("errors.txt");
+  for (const char* table : {"prntr1.tbl", "prntr2.tbl", "mergf.dft"})
+    EXPECT_EQ(readBytes(data / "merigraf" / table), readBytes(fs::path(MERIGRAF_DATA) / table)) << table;
+  const auto listing = scenario.textRows("listing.txt");
+  EXPECT_EQ(listing[0], " 1 -9-pin dot matrix 80 columns");
+  EXPECT_EQ(listing[1], " 2 -9-pin dot matrix 132 columns");
+  EXPECT_EQ(stateNumber(scenario.state("first.json"), "printerNumber"), 1);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void showCodes(Program& p, const Pitch& pitch, const std::string& codes) {
   newLine(m);
 }
 
-void review(Program& p) {
+void reviewPrinter(Program& p) {
   SessionState& s = p.state;
   if (!confirmDialogue(p, "Review printer set up (y/n)?")) return;
   clearScreen(p.machine);
@@ -112,7 +112,7 @@ void offerDefault(Program& p) {
   writeDefaultPrinter(p, s.printerNumber);
 }
 
-void select(Program& p) {
+void selectPrinter(Program& p) {
   SessionState& s = p.state;
   if (!confirmDialogue(p, "Select printer (y/n)?")) return;
   clearScreen(p.machine);
@@ -182,7 +182,7 @@ void designatePrinter(Program& p) {
   }
 }
 
-void add(Program& p) {
+void addPrinter(Program& p) {
   SessionState& s = p.state;
   if (!confirmDialogue(p, "Add new printer set up (y/n)?")) return;
   clearScreen(p.machine);
@@ -209,9 +209,9 @@ void add(Program& p) {
 
 void runOption(Program& p, const std::string& key) {
   if (key == "n" || key == "e") leaveSetup(p);
-  if (key == "r") review(p);
-  else if (key == "s") select(p);
-  else if (key == "a") add(p);
+  if (key == "r") reviewPrinter(p);
+  else if (key == "s") selectPrinter(p);
+  else if (key == "a") addPrinter(p);
 }
 
 // Continued while it waits at its option line, the function acts at once on the last key read.

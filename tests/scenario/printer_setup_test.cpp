@@ -270,6 +270,19 @@ TEST(PrinterReview, AMissingTableIsFileNotFoundAndTheDrawingComesBack) {
   EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
 }
 
+// A table cut short by its end-of-file byte reads past its end: the message, and the drawing back.
+TEST(PrinterReview, ATableCutShortIsReportedAndLosesNothing) {
+  Scenario scenario;
+  writeBytes(scenario.home / "prntr3.tbl", "\"CUT\"\"13\"\"80\"\"\x1a\"\"\"\"\"\r\n");
+  ProgramRun run(scenario);
+  run.start("n {F3} r y " + answer("3") + "{text message.txt} {Space}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(scenario.textRows("message.txt")[24].substr(0, 14), "Input past end");
+  EXPECT_EQ(run.machine().disk.channel.kind, ChannelKind::Closed);
+  EXPECT_EQ(run.state().printerNumber, 3);
+  EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
+}
+
 TEST(PrinterSetupLine, NAtAFirstQuestionEscAndEnterComeBackToTheOptionLineAndELeaves) {
   Scenario scenario;
   useEightyColumns(scenario);

@@ -6,9 +6,11 @@
 // it was entered.
 #include "printing/printer_setup.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "errors/error_trap.h"
 #include "platform/basic_numbers.h"
@@ -129,15 +131,23 @@ void selectPrinter(Program& p) {
 
 // --- add ---
 
-// A rounded code as the file would hold it; only the building of the list raises its errors.
-bool holdsUnstorableCode(std::string_view text) {
+// The numbers of a code list: every single blank ends a piece, and the last piece runs to the end.
+std::vector<double> pieceValues(std::string_view text) {
+  std::vector<double> values;
   for (size_t start = 0;;) {
     const size_t blank = text.find(' ', start);
-    const double code = std::round(textToNumber(text.substr(start, blank - start)));
-    if (code == quoteCode || code == endOfFileCode) return true;
-    if (blank == std::string_view::npos) return false;
+    values.push_back(textToNumber(text.substr(start, blank - start)));
+    if (blank == std::string_view::npos) return values;
     start = blank + 1;
   }
+}
+
+// Only rounded here: the range of each code is checked when the list is built.
+bool holdsUnstorableCode(std::string_view text) {
+  const std::vector<double> values = pieceValues(text);
+  return std::any_of(values.begin(), values.end(), [](double value) {
+    return std::round(value) == quoteCode || std::round(value) == endOfFileCode;
+  });
 }
 
 // An answer that becomes a text field of the table: a double quote in it would end the field.
@@ -231,14 +241,12 @@ void runOption(Program& p, const std::string& key) {
 
 std::string codeList(std::string_view text) {
   std::string codes;
-  for (size_t start = 0;;) {
-    const size_t blank = text.find(' ', start);
-    const int16_t code = cint(textToNumber(text.substr(start, blank - start)));
+  for (const double value : pieceValues(text)) {
+    const int16_t code = cint(value);
     if (code < 0 || code > 255) raiseError(ErrorNumber::illegalFunctionCall);
     codes += static_cast<char>(code);
-    if (blank == std::string_view::npos) return codes;
-    start = blank + 1;
   }
+  return codes;
 }
 
 void writeDefaultPrinter(Program& p, int16_t number) {

@@ -4,6 +4,7 @@
 
 #include "edit/copy.h"
 #include "edit/text.h"
+#include "files/files_menu.h"
 #include "modify/modification_menu.h"
 #include "session/colour.h"
 #include "session/cursor.h"
@@ -24,7 +25,6 @@ constexpr FunctionRow calculateRow{.key = 5,
                                    .label = "calculate",
                                    .menuRow = ActiveFunction::calculate,
                                    .continuable = true};
-constexpr FunctionRow filesRow{.key = 10, .label = "files", .menuRow = ActiveFunction::files};
 
 const std::array<const FunctionRow*, 9> functions{&modsRow,  &setupRow,  &printRow,
                                                   &calculateRow, &textRow, &copyRow,

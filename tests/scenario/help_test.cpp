@@ -73,6 +73,22 @@ TEST(Help, TheSectionEndsBeforeTheNextFOrAtTheEndOfTheFile) {
   }
 }
 
+// The key of a menu's help is the first three characters of its help entry: "F10" is not the
+// section "F1 " that comes first in the file.
+TEST(Help, TheShippedHelpHasTheSectionOfEveryMenu) {
+  Scenario session;
+  ASSERT_EQ(session.run("n {F6} h {text f6.txt} x n {F7} h {text f7.txt} x n "
+                        "{F10} h {text f10.txt} x {text back.txt}")
+                .status,
+            0);
+  EXPECT_EQ(session.textRows("f6.txt")[0], "F6 TEXT - writing on the drawing (key F6)");
+  EXPECT_EQ(session.textRows("f7.txt")[0], "F7 COPY - copy and move (key F7)");
+  const auto files = session.textRows("f10.txt");
+  EXPECT_EQ(files[0], "F10 FILES - screens and files (key F10)");
+  EXPECT_EQ(files[1].substr(0, 5), "  s  ");
+  EXPECT_EQ(bottomRow(session, "back.txt").substr(0, 16), "FILES: sotwdkpfe");
+}
+
 TEST(Help, AMissingHelpFileIsNotFoundOverTheDrawingScreen) {
   Scenario session;
   session.write("../home/vesk.hlp", "");

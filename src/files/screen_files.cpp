@@ -4,6 +4,7 @@
 // the settings as they are.
 #include "files/screen_files.h"
 
+#include <array>
 #include <string>
 
 #include "errors/error_trap.h"
@@ -31,15 +32,19 @@ void captureTitleRow(Program& p) {
                p.state.rowBlock);
 }
 
-// A title too long for the row gives a column below 1, which the text cursor refuses (error 5):
-// then nothing is stored.
+// A title typed past the end of row 25 scrolls the rows above it, and the drawing with them: the
+// screen is put back as it was before the title was typed, so that the drawing is stored where
+// it stands. A title too long for the row gives a column below 1, which the text cursor refuses
+// (error 5): then nothing is stored.
 void placeNewTitle(Program& p) {
   SessionState& s = p.state;
   Machine& m = p.machine;
   putBlock(m, 0, 192, s.rowBlock, PutMode::Xor);
   clearBottomRow(p);
+  const std::array<uint8_t, videoMemorySize> untitled = m.display.memory;
   locateText(m, 25, 1);
   s.titleText = readWholeLine(m, "Title? ", false, true);
+  replaceVideoMemory(m, untitled);
   clearBottomRow(p);
   const float column = (40.0f * s.screenMode - static_cast<float>(s.titleText.size())) / 2;
   locateText(m, 25, cint(column));

@@ -20,14 +20,14 @@ namespace {
 const char* const drawAB = "{F6} t AB{Enter} y ";
 const char* const scale32 = "y 10{Enter} m{Enter} ";  // 320 pixels are 10 m: scale 32
 
-// Row 25 of a screen file in the 320-pixel mode, as the screen would show it.
-std::string titleRow(const std::string& image) {
+// Row 25 of a screen file, as the screen in the mode would show it.
+std::string titleRow(const std::string& image, int16_t mode = 1) {
   Machine m;
-  setScreenMode(m, 1);
+  setScreenMode(m, mode);
   const std::string dump = image.substr(7, 16384);
   replaceVideoMemory(m, std::span(reinterpret_cast<const uint8_t*>(dump.data()), dump.size()));
   std::string row;
-  for (int16_t column = 1; column <= 40; ++column) row += static_cast<char>(cellCharacter(m, 25, column));
+  for (int16_t column = 1; column <= 40 * mode; ++column) row += static_cast<char>(cellCharacter(m, 25, column));
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
@@ -76,6 +76,40 @@ TEST(StoreScreen, ATitleOf40CharactersIsRefusedAndNothingIsStored) {
   EXPECT_FALSE(existsOnB(session, "plan.scn"));
   EXPECT_EQ(stateNumber(session.state("s.json").substr(session.state("s.json").find("\"machine\"")), "beeps"), 1);
   EXPECT_EQ(bottomRow(session, "t.txt").substr(0, 22), "CURSOR MODE     Page 1");
+}
+
+struct TitleCase {
+  const char* modeLetter;
+  std::string title;
+  int column;  // 0: refused
+};
+
+// The centre column is round((40 x mode - length) / 2), halves away from zero; below 1 the title
+// is refused.
+TEST(StoreScreen, TheTitleIsCentredInEachModeAndATitleTooLongIsRefused) {
+  const TitleCase cases[] = {
+      {"m", "Plan", 18}, {"m", "Plan B", 17}, {"m", "abc", 19}, {"m", std::string(39, 'T'), 1},
+      {"h", "Plan B", 37}, {"h", std::string(79, 'T'), 1}, {"h", std::string(80, 'T'), 0},
+      {"m", "", 20},
+  };
+  for (const TitleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.modeLetter) + " " + std::to_string(c.title.size()));
+    Scenario session;
+    session.setDefault(1, std::string("\"") + c.modeLetter + "\"");
+    std::string typed = c.title;
+    if (const size_t blank = typed.find(' '); blank != std::string::npos) typed.replace(blank, 1, "{Space}");
+    ASSERT_EQ(session.run("n {F6} t AB{Enter} y {F10} s plan{Enter} x " + typed + "{Enter}").status, 0);
+    if (c.column == 0) {
+      EXPECT_FALSE(existsOnB(session, "plan.scn"));
+      continue;
+    }
+    const int16_t mode = c.modeLetter == std::string("h") ? 2 : 1;
+    const std::string image = onB(session, "plan.scn");
+    EXPECT_EQ(titleRow(image, mode), c.title.empty() ? "" : std::string(c.column - 1, ' ') + c.title);
+    // The workspace holds the drawing as it was kept, without the cursor.
+    EXPECT_TRUE(drawingOf(image.substr(7, 16384)) == drawingOf(onB(session, "wrkspc.scn").substr(7, 16384)))
+        << "a long title scrolls nothing";
+  }
 }
 
 struct NameCase {

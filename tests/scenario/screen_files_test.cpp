@@ -167,6 +167,26 @@ TEST(LoadScreen, TheLoadedScreenReplacesTheDrawingOnlyWhenConfirmed) {
   EXPECT_TRUE(drawingOf(session.read("restored.bin")) == drawingOf(session.read("ab.bin")));
 }
 
+// At the store prompt a listing waits for a key before the name is asked again; at the open
+// prompt it stays on the screen while the next name is typed.
+TEST(ScreenListing, ALetterListsTheScreenFilesOfTheDrive) {
+  Scenario session;
+  session.write("../home/b/plan.scn", "x");
+  session.write("../home/b/plan.dat", "x");
+  ASSERT_EQ(session.run("n {F10} s b{Enter} {text stored.txt} x {text again.txt} {Enter} o b{Enter} {text opened.txt}")
+                .status,
+            0);
+  const auto stored = session.textRows("stored.txt");
+  EXPECT_EQ(stored[0], "plan.scn");
+  EXPECT_EQ(stored[2], "Press any key to continue");
+  EXPECT_EQ(bottomRow(session, "again.txt"), "FILE NAME ?");
+  EXPECT_EQ(session.textRows("again.txt")[0], "");
+  const auto opened = session.textRows("opened.txt");
+  EXPECT_EQ(opened[0], "plan.scn");
+  EXPECT_EQ(opened[1], "");
+  EXPECT_EQ(opened[24], "FILE NAME ?");
+}
+
 struct MissingCase {
   const char* keys;
   const char* message;

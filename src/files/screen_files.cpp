@@ -4,7 +4,9 @@
 // the settings as they are.
 #include "files/screen_files.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "errors/error_trap.h"
@@ -14,6 +16,7 @@
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/platform_error.h"
 #include "session/cursor_image.h"
 #include "session/pages.h"
 #include "session/prompt_line.h"
@@ -64,6 +67,16 @@ void chooseTitleRow(Program& p) {
   else placeNewTitle(p);
 }
 
+// A screen file named with the extension ".dat" would be its own settings file: storing it with a
+// settings file would overwrite the image just written, and opening it would read the image as
+// settings.
+bool isOwnSettingsFile(std::string_view name) {
+  const std::string settings = settingsNameOf(name);
+  return std::equal(settings.begin(), settings.end(), name.begin(), name.end(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  });
+}
+
 }  // namespace
 
 std::string settingsNameOf(std::string_view screenName) {
@@ -93,6 +106,7 @@ void storeScreenFile(Program& p) {
     if (answer.empty()) return;
     if (!isDriveLetter(answer)) {
       const std::string name = completeFileName(s, answer, ".scn");
+      if (s.scale != 1 && isOwnSettingsFile(name)) raiseError(ErrorNumber::badFileName);
       chooseTitleRow(p);
       saveImage(p.machine, name, p.machine.display.memory);
       if (s.scale != 1) writeSettingsFile(p, settingsNameOf(name));
@@ -122,7 +136,8 @@ bool loadScreenFile(Program& p, bool asTemplate) {
     }
     const std::string name = completeFileName(s, answer, ".scn");
     loadScreenImage(p, name);
-    trapStep(p, Step::settingsFileRead, [&] { readSettingsFile(p, settingsNameOf(name)); });
+    if (!isOwnSettingsFile(name))
+      trapStep(p, Step::settingsFileRead, [&] { readSettingsFile(p, settingsNameOf(name)); });
     captureTitleRow(p);
     resumeAt(ResumePoint::confirmResult);
   }

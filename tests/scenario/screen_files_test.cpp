@@ -155,6 +155,22 @@ TEST(ScreenSettings, Scale1WritesNoSettingsFileAndLoadingSuchAScreenKeepsTheSett
   EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "m");
 }
 
+// A screen file named ".dat" is its own settings file: it is stored only where it needs none, and
+// opening it never reads the image as settings.
+TEST(ScreenSettings, AScreenFileNamedDatIsNeverItsOwnSettingsFile) {
+  Scenario session;
+  ASSERT_EQ(session.run(std::string(scale32) + "{F10} s plan.dat{Enter} {text t.txt}").status, 0);
+  EXPECT_EQ(bottomRow(session, "t.txt").substr(0, 13), "Bad file name");
+  EXPECT_FALSE(existsOnB(session, "plan.dat"));
+
+  ASSERT_EQ(session.run("n {F10} s plan.dat{Enter} y").status, 0);
+  EXPECT_EQ(onB(session, "plan.dat").size(), 16392u);
+  ASSERT_EQ(session.run(std::string(scale32) + "{F10} o plan.dat{Enter} {text q.txt} y {state s.json}").status, 0);
+  EXPECT_EQ(bottomRow(session, "q.txt"), "Correct(y/n)?");
+  EXPECT_EQ(stateNumber(session.state("s.json"), "scale"), 32);
+  EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "m");
+}
+
 TEST(LoadScreen, TheLoadedScreenReplacesTheDrawingOnlyWhenConfirmed) {
   Scenario session;
   ASSERT_EQ(session.run(std::string("n ") + drawAB + "{dump ab.bin} {F10} s plan{Enter} y").status, 0);

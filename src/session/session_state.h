@@ -145,9 +145,9 @@ struct SessionState {
   std::string modeLetter;
   std::string markedSuffix, busySuffix, boxPrompt, continuePrompt, stoppedSuffix;
   std::string freshScreenAnswer;
-  std::string titleText;
   int16_t colourSelect = 0;
   std::string keyText;
+  std::string titleText;
 
   OptionLineFields optionLine;
   CursorImageFields cursorImage;

@@ -4,6 +4,7 @@
 
 #include "edit/copy.h"
 #include "edit/text.h"
+#include "files/files_menu.h"
 #include "modify/modification_menu.h"
 #include "printing/printer_setup.h"
 #include "session/colour.h"
@@ -21,7 +22,6 @@ constexpr FunctionRow calculateRow{.key = 5,
                                    .label = "calculate",
                                    .menuRow = ActiveFunction::calculate,
                                    .continuable = true};
-constexpr FunctionRow filesRow{.key = 10, .label = "files", .menuRow = ActiveFunction::files};
 
 const std::array<const FunctionRow*, 9> functions{&modsRow,  &setupRow,  &printRow,
                                                   &calculateRow, &textRow, &copyRow,

@@ -31,10 +31,6 @@ FigureForm formOf(const std::string& name, bool saving) {
   return FigureForm::text;
 }
 
-bool isDriveLetter(const std::string& answer) {
-  return answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'f';
-}
-
 void printLine(Machine& m, std::string_view text) {
   printToChannel(m, text);
   endPrintStatement(m);
@@ -107,6 +103,10 @@ void showListing(Program& p, char letter, bool saving) {
 }
 
 }  // namespace
+
+bool isDriveLetter(std::string_view answer) {
+  return answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'f';
+}
 
 float figureLength(const SessionState& s) {
   const int w = s.figureBlock[0], h = s.figureBlock[1];

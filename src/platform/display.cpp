@@ -245,6 +245,13 @@ void clearDisplay(Machine& m) {
   touch(display);
 }
 
+void replaceVideoMemory(Machine& m, std::span<const uint8_t> dump) {
+  Display& display = m.display;
+  std::copy_n(dump.begin(), std::min(dump.size(), display.memory.size()), display.memory.begin());
+  ++display.clears;
+  touch(display);
+}
+
 void setBackground(Machine& m, int16_t colour) {
   if (colour < 0 || colour > 15) raiseError(ErrorNumber::illegalFunctionCall);
   m.display.background = colour;

@@ -148,6 +148,7 @@ struct SessionState {
   int16_t saveCounter = 0;
   int16_t savesPerUpdate = 0;
   int16_t savedSavesPerUpdate = 0;
+  bool templateOpen = false;  // a template was opened since the workspace was last loaded
   int16_t pagesValid = 0;
   int16_t printerNumber = 0;
   std::string workspaceDrive;
@@ -157,6 +158,7 @@ struct SessionState {
   std::string freshScreenAnswer;
   int16_t colourSelect = 0;
   std::string keyText;
+  std::string titleText;
 
   OptionLineFields optionLine;
   CursorImageFields cursorImage;

@@ -5,6 +5,7 @@
 #include "edit/copy.h"
 #include "edit/text.h"
 #include "modify/modification_menu.h"
+#include "printing/drawing_print.h"
 #include "session/colour.h"
 #include "session/cursor.h"
 #include "session/function_table.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr FunctionRow setupRow{.key = 3,
                                .label = "setup",
                                .menuRow = ActiveFunction::setup,
-                               .continuable = true};
-constexpr FunctionRow printRow{.key = 4,
-                               .label = "print",
-                               .menuRow = ActiveFunction::print,
                                .continuable = true};
 constexpr FunctionRow calculateRow{.key = 5,
                                    .label = "calculate",

@@ -85,6 +85,16 @@ constexpr auto fieldsOf(std::type_identity<TurnFields>) {
                     field("repeatReady", &R::repeatReady)};
 }
 
+constexpr auto fieldsOf(std::type_identity<PrintFields>) {
+  using R = PrintFields;
+  return std::tuple{field("colourSymbols", &R::colourSymbols), field("sizeNumber", &R::sizeNumber),
+                    field("pitchIndex", &R::pitchIndex), field("repeatFactor", &R::repeatFactor),
+                    field("printerWidth", &R::printerWidth),
+                    field("lineFeedValue", &R::lineFeedValue), field("bandRows", &R::bandRows),
+                    field("bandStart", &R::bandStart), field("bandEnd", &R::bandEnd),
+                    field("rowsLeft", &R::rowsLeft)};
+}
+
 constexpr auto fieldsOf(std::type_identity<PrinterSetup>) {
   using R = PrinterSetup;
   return std::tuple{field("printerName", &R::printerName), field("lineFeedText", &R::lineFeedText),
@@ -145,12 +155,14 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       field("freshScreenAnswer", &R::freshScreenAnswer),
       field("colourSelect", &R::colourSelect),
       field("keyText", &R::keyText),
+      field("titleText", &R::titleText),
       record(&R::optionLine),
       record(&R::cursorImage),
       record(&R::mods),
       record(&R::text),
       record(&R::copy),
       record(&R::turn),
+      record(&R::print),
       record(&R::printerSetup),
       hidden(&R::menuText),
       hidden(&R::cursorBlock),
@@ -213,5 +225,6 @@ static_assert(field_detail::listsEveryMember<ModsFields>());
 static_assert(field_detail::listsEveryMember<TextFields>());
 static_assert(field_detail::listsEveryMember<CopyFields>());
 static_assert(field_detail::listsEveryMember<TurnFields>());
+static_assert(field_detail::listsEveryMember<PrintFields>());
 static_assert(field_detail::listsEveryMember<PrinterSetup>());
 static_assert(field_detail::listsEveryMember<SessionState>());

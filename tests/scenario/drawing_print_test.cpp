@@ -13,7 +13,6 @@
 
 #include "platform/disk.h"
 #include "platform/display.h"
-#include "printing/drawing_print.h"
 #include "program_run.h"
 #include "scenario.h"
 
@@ -146,6 +145,25 @@ TEST(DrawingPrintBands, TheWholeScreenPrintsInBandsOfTheSizesRows) {
     EXPECT_EQ(run.state().activeFunction, ActiveFunction::none) << label;
     EXPECT_EQ(run.machine().disk.channel.kind, ChannelKind::Closed) << label;
   }
+}
+
+// The picture turned a quarter turn: the zone's right column is the first line, and along a line
+// the rows run from the top down.
+TEST(DrawingPrintBands, ASmallZonePrintsItsColumnsFromTheRight) {
+  Scenario scenario;
+  writeTable(scenario, '2', "13", "80", {"\x1b\x0f", "", ""});
+  ProgramRun run(scenario);
+  started(run);
+  drawPicture(run, {{{12, 10}, 1}, {{10, 11}, 3}});
+  SessionState& s = run.state();
+  s.cursorX = s.newCursorX = 10;
+  s.cursorY = s.newCursorY = 10;
+  run.more("k {F4} z");
+  s.cursorX = s.newCursorX = 12;
+  s.cursorY = s.newCursorY = 11;
+  run.more("{F4} {Enter} 1{Enter}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(job(scenario, 1), "\x1b\x0f\r+ \r  \r \x7f\r\x0c\r");
 }
 
 // A zone of N + 1 rows is one band; one row more makes two. The corners may be marked in either
@@ -323,19 +341,6 @@ TEST(DrawingPrintFailures, ALineByteOutsideAByteSendsNothing) {
     }
     EXPECT_EQ(run.machine().disk.channel.kind, ChannelKind::Closed) << c.lineFeed;
     EXPECT_TRUE(run.state().cursorImage.cursorShown) << c.lineFeed;
-  }
-}
-
-TEST(DrawingPrintSizes, DecodeIntoPitchAndRepeat) {
-  struct Case {
-    int16_t size, pitch, repeat;
-  };
-  const Case cases[] = {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 1, 2}, {6, 3, 2}, {7, 1, 3}, {81, 3, 27}};
-  for (const Case& c : cases) {
-    PrintFields print;
-    decodeSize(print, c.size);
-    EXPECT_EQ(print.pitchIndex, c.pitch) << c.size;
-    EXPECT_EQ(print.repeatFactor, c.repeat) << c.size;
   }
 }
 

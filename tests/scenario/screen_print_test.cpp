@@ -143,6 +143,19 @@ TEST(ScreenPrintKey, OnlyEnterEndsTheWaitForThePrintScreenKey) {
   }
 }
 
+// The program binary with its key script and its fault option: the script's {PrtSc} prints the
+// screen, and printer 1 that does not answer is reported.
+TEST(ScreenPrintKey, WorksFromTheProgramsKeyScriptAndFaultOption) {
+  Scenario scenario;
+  ASSERT_EQ(scenario.run("n {F4} p y y {Space} {PrtSc} {state s.json} {Enter}").status, 0);
+  EXPECT_EQ(stateNumber(scenario.state("s.json"), "printerBytes"), 13 + 160 * 402 + 3);
+  EXPECT_EQ(job(scenario, 1).size(), 13u + 160 * 402 + 3);
+  scenario.write("../home/mergf.dft", " 1 \r\n\x1a");
+  ASSERT_EQ(scenario.run("n {F4} p y y x {text t.txt} x", "--fault printer=timeout").status, 0);
+  EXPECT_EQ(bottomRow(scenario, "t.txt").substr(0, 22), "Printer not responding");
+  EXPECT_FALSE(hasJob(scenario, 2));
+}
+
 // The title is centred on the bottom text row and stays there as the picture's own row.
 TEST(ScreenPrintTitle, IsCentredAndBecomesThePicturesBottomRow) {
   struct Case {

@@ -6,6 +6,7 @@
 #include "edit/text.h"
 #include "modify/modification_menu.h"
 #include "printing/drawing_print.h"
+#include "printing/printer_setup.h"
 #include "session/colour.h"
 #include "session/cursor.h"
 #include "session/function_table.h"
@@ -13,10 +14,6 @@
 namespace {
 
 // The keys whose functions are still to come: their labels and menu rows, and the common entry.
-constexpr FunctionRow setupRow{.key = 3,
-                               .label = "setup",
-                               .menuRow = ActiveFunction::setup,
-                               .continuable = true};
 constexpr FunctionRow calculateRow{.key = 5,
                                    .label = "calculate",
                                    .menuRow = ActiveFunction::calculate,

@@ -147,6 +147,7 @@ TEST(ScreenPrintKey, OnlyEnterEndsTheWaitForThePrintScreenKey) {
 // screen, and printer 1 that does not answer is reported.
 TEST(ScreenPrintKey, WorksFromTheProgramsKeyScriptAndFaultOption) {
   Scenario scenario;
+  scenario.write("../home/mergf.dft", " 0 \r\n\x1a");
   ASSERT_EQ(scenario.run("n {F4} p y y {Space} {PrtSc} {state s.json} {Enter}").status, 0);
   EXPECT_EQ(stateNumber(scenario.state("s.json"), "printerBytes"), 13 + 160 * 402 + 3);
   EXPECT_EQ(job(scenario, 1).size(), 13u + 160 * 402 + 3);

@@ -31,6 +31,12 @@ constexpr std::string_view pageEnd = "\x0c";
 // With fewer rows a band the bands would never reach the zone's far edge.
 constexpr int16_t fewestBandRows = 2;
 
+// Characters per line of each pitch on an 80-column printer: 17, 12 and 10 per inch.
+int16_t lineCapacity(int16_t pitchIndex) {
+  constexpr int16_t capacities[] = {132, 96, 80};
+  return capacities[pitchIndex - 1];
+}
+
 int16_t colourCount(const SessionState& s) { return static_cast<int16_t>(4 / s.screenMode); }
 
 std::string defaultSymbols(const SessionState& s) {

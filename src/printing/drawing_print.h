@@ -11,12 +11,6 @@ struct PrintFields;
 
 extern const FunctionRow printRow;
 
-// Characters per line of each pitch on an 80-column printer: 17, 12 and 10 per inch.
-constexpr int16_t lineCapacity(int16_t pitchIndex) {
-  constexpr int16_t capacities[] = {132, 96, 80};
-  return capacities[pitchIndex - 1];
-}
-
 // Splits the size number into the pitch index (1..3) and the repeat factor.
 void decodeSize(PrintFields& print, int16_t sizeNumber);
 

@@ -162,7 +162,21 @@ void printBands(Program& p, const PrinterSetup& setup) {
   }
 }
 
+// A size is usable when its pitch has codes and its bands hold two rows or more; the sizes of
+// repeat factor 1 have the most rows, so without one of them no size prints.
+bool someSizePrints(const SessionState& s, const PrinterSetup& setup) {
+  for (int16_t size = 1; size <= 3; ++size) {
+    PrintFields trial = s.print;
+    decodeSize(trial, size);
+    if (!setup.pitchCodes[size - 1].empty() && bandRowsOf(trial, s.screenMode) >= fewestBandRows)
+      return true;
+  }
+  return false;
+}
+
+// A printer on which no size prints is refused at once: its size question could never end.
 void askPrinting(Program& p, const PrinterSetup& setup) {
+  if (!someSizePrints(p.state, setup)) return refuseSize(p);
   askSymbols(p);
   askSize(p, setup);
   putBlock(p.machine, 0, 192, p.state.rowBlock, PutMode::Pset);

@@ -330,6 +330,27 @@ TEST(DrawingPrintFailures, PrinterFaultsAndAMissingTableAreReportedAndTheDrawing
   }
 }
 
+// A printer without any size that prints is refused before its questions, which could never end.
+TEST(DrawingPrintFailures, APrinterWithoutAUsableSizeIsRefusedAtOnce) {
+  struct Case {
+    const char* width;
+    Codes codes;
+  };
+  const Case cases[] = {{"80", {"", "", ""}}, {"0", dotCodes}, {"1", dotCodes}};
+  for (const Case& c : cases) {
+    Scenario scenario;
+    writeTable(scenario, '2', "13", c.width, c.codes);
+    ProgramRun run(scenario);
+    started(run);
+    run.more("{F4} Z {text refused.txt} x");
+    ASSERT_EQ(run.status, 0) << c.width << ": " << run.message;
+    EXPECT_EQ(bottomRow(scenario, "refused.txt"), "SIZE NOT AVAILABLE WITH CURRENT PRINTER") << c.width;
+    EXPECT_TRUE(noJob(scenario)) << c.width;
+    EXPECT_TRUE(run.state().cursorImage.cursorShown) << c.width;
+    EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos) << c.width;
+  }
+}
+
 // A line byte that no printer takes is found before the printer is opened: a beep, no job at all.
 TEST(DrawingPrintFailures, ALineByteOutsideAByteSendsNothing) {
   struct Case {

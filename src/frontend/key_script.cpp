@@ -29,7 +29,8 @@ constexpr std::array extendedKeys{
     KeyName{"PgUp", 0x49},      KeyName{"PgDn", 0x51},       KeyName{"Ins", 0x52},
     KeyName{"Del", 0x53},       KeyName{"Shift-Tab", 0x0F},  KeyName{"Ctrl-Home", 0x77},
     KeyName{"Ctrl-End", 0x75},  KeyName{"Ctrl-PgUp", 0x84},  KeyName{"Ctrl-PgDn", 0x76},
-    KeyName{"Ctrl-Left", 0x73}, KeyName{"Ctrl-Right", 0x74},  KeyName{"PrtSc", 0x37},
+    KeyName{"Ctrl-Left", 0x73}, KeyName{"Ctrl-Right", 0x74},
+    KeyName{"PrtSc", 0x37},
 };
 
 struct CharacterName {

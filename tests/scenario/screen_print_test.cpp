@@ -119,6 +119,9 @@ TEST(ScreenPrintQuestions, OSelectsTheDirectPrintAndNChangesNothing) {
   ASSERT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(run.state().printerNumber, 1);
   EXPECT_EQ(job(scenario, 1).size(), 64337u);
+  run.more("{F4} Z {Enter} 1{Enter}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(job(scenario, 2).substr(0, 7), "\x1bP\x0f\x1b\x33\x0f\r") << "F4 prints on printer 1 too";
 }
 
 // Another printer than 1: the program prepares the screen and waits; the print-screen key prints

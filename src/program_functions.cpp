@@ -6,6 +6,7 @@
 #include "edit/text.h"
 #include "files/files_menu.h"
 #include "modify/modification_menu.h"
+#include "printing/drawing_print.h"
 #include "printing/printer_setup.h"
 #include "session/colour.h"
 #include "session/cursor.h"
@@ -14,10 +15,6 @@
 namespace {
 
 // The keys whose functions are still to come: their labels and menu rows, and the common entry.
-constexpr FunctionRow printRow{.key = 4,
-                               .label = "print",
-                               .menuRow = ActiveFunction::print,
-                               .continuable = true};
 constexpr FunctionRow calculateRow{.key = 5,
                                    .label = "calculate",
                                    .menuRow = ActiveFunction::calculate,

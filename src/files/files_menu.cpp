@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/programs.h"
+#include "printing/screen_print.h"
 #include "session/function_table.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
@@ -84,6 +85,7 @@ void actOn(Program& p, const std::string& answer) {
     resumeAt(ResumePoint::redrawCursor);
   }
   if (answer == "o") loadScreenFile(p, false);
+  if (answer == "p") screenPrint(p);
   if (answer == "k") killFile(p);
   if (answer == "t" && !loadScreenFile(p, true)) freshScreen(p);
   if (answer == "f") freshScreen(p);

@@ -30,6 +30,7 @@ constexpr std::array extendedKeys{
     KeyName{"Del", 0x53},       KeyName{"Shift-Tab", 0x0F},  KeyName{"Ctrl-Home", 0x77},
     KeyName{"Ctrl-End", 0x75},  KeyName{"Ctrl-PgUp", 0x84},  KeyName{"Ctrl-PgDn", 0x76},
     KeyName{"Ctrl-Left", 0x73}, KeyName{"Ctrl-Right", 0x74},
+    KeyName{"PrtSc", 0x37},
 };
 
 struct CharacterName {

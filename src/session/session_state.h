@@ -102,6 +102,19 @@ struct TurnFields {
   int16_t repeatReady = 0;
 };
 
+// The drawing print (F4): what the user chose for this print, and the band being printed. Every
+// print asks for the symbols and the size again.
+struct PrintFields {
+  std::string colourSymbols;
+  int16_t sizeNumber = 0;
+  int16_t pitchIndex = 0;
+  int16_t repeatFactor = 0;
+  int16_t printerWidth = 0;
+  float lineFeedValue = 0;
+  int16_t bandRows = 0;
+  float bandStart = 0, bandEnd = 0, rowsLeft = 0;
+};
+
 // One printer as its table file describes it. The texts are kept as typed; each pitch entry holds
 // the bytes that set the pitch followed by those that set its line step, and an empty entry is a
 // pitch the printer does not have. Entries 0, 1, 2 are the pitches of 17, 12 and 10 characters
@@ -166,6 +179,7 @@ struct SessionState {
   TextFields text;
   CopyFields copy;
   TurnFields turn;
+  PrintFields print;
   PrinterSetup printerSetup;  // the printer last read from its table or entered
 
   std::array<std::array<std::string, menuEntries>, menuRows> menuText;

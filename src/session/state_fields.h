@@ -85,6 +85,16 @@ constexpr auto fieldsOf(std::type_identity<TurnFields>) {
                     field("repeatReady", &R::repeatReady)};
 }
 
+constexpr auto fieldsOf(std::type_identity<PrintFields>) {
+  using R = PrintFields;
+  return std::tuple{field("colourSymbols", &R::colourSymbols), field("sizeNumber", &R::sizeNumber),
+                    field("pitchIndex", &R::pitchIndex), field("repeatFactor", &R::repeatFactor),
+                    field("printerWidth", &R::printerWidth),
+                    field("lineFeedValue", &R::lineFeedValue), field("bandRows", &R::bandRows),
+                    field("bandStart", &R::bandStart), field("bandEnd", &R::bandEnd),
+                    field("rowsLeft", &R::rowsLeft)};
+}
+
 constexpr auto fieldsOf(std::type_identity<PrinterSetup>) {
   using R = PrinterSetup;
   return std::tuple{field("printerName", &R::printerName), field("lineFeedText", &R::lineFeedText),
@@ -153,6 +163,7 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       record(&R::text),
       record(&R::copy),
       record(&R::turn),
+      record(&R::print),
       record(&R::printerSetup),
       hidden(&R::menuText),
       hidden(&R::cursorBlock),
@@ -215,5 +226,6 @@ static_assert(field_detail::listsEveryMember<ModsFields>());
 static_assert(field_detail::listsEveryMember<TextFields>());
 static_assert(field_detail::listsEveryMember<CopyFields>());
 static_assert(field_detail::listsEveryMember<TurnFields>());
+static_assert(field_detail::listsEveryMember<PrintFields>());
 static_assert(field_detail::listsEveryMember<PrinterSetup>());
 static_assert(field_detail::listsEveryMember<SessionState>());

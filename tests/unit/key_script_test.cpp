@@ -57,7 +57,7 @@ TEST(KeyScriptParse, NamedKeysStandForTheirKeyStrings) {
       {"Ctrl-A", "\x01"},             {"Ctrl-Z", "\x1a"},          {"Alt-1", extended(0x78)},
       {"Alt-9", extended(0x80)},      {"Alt-0", extended(0x81)},   {"LBrace", "{"},
       {"RBrace", "}"},                {"#", "#"},                  {"Chr-65", "A"},
-      {"Chr-0", std::string(1, '\0')}, {"Chr-255", "\xff"},
+      {"Chr-0", std::string(1, '\0')}, {"Chr-255", "\xff"},       {"PrtSc", extended(0x37)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(keysOf("{" + std::string(c.name) + "}"), std::vector<std::string>{c.key}) << c.name;

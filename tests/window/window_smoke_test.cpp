@@ -280,7 +280,7 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
 
   const fs::path reference = folders.home("reference");
   std::ofstream(folders.root / "keys.txt") << scriptOf(moving) << "{shot moved.png}\n"
-                                           << scriptOf(typing) << "{shot typed.png} u\n";
+                                           << scriptOf(typing) << "{shot typed.png} {PrtSc} u\n";
   const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
                              reference.string() + " --keys keys.txt";
   ASSERT_EQ(std::system(played.c_str()), 0) << played;
@@ -309,6 +309,17 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
                            folders.root / "typed.xwd"),
             0)
       << "pixels that differ from the key script's picture";
+
+  // The host's print-screen key prints the screen as the script's {PrtSc} does.
+  press({{"key Print", "{PrtSc}"}});
+  const fs::path page = home / "printer" / "job-0001.prn";
+  const std::string printed = readFile(reference / "printer" / "job-0001.prn");
+  for (const auto end = std::chrono::steady_clock::now() + patience;
+       readFile(page).size() < printed.size() && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(printed.empty());
+  EXPECT_TRUE(readFile(page) == printed) << "the page printed in the window";
+
   const std::string workspace = "b/wrkspc.scn";
   const std::string accepted = drawingRows(readFile(reference / workspace).substr(7));
   ASSERT_TRUE(fs::exists(home / workspace)) << "the first acceptance updates the workspace";

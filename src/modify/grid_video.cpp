@@ -38,15 +38,13 @@ std::optional<Spacing> gridSpacing(const SessionState& s, float step) {
 }
 
 // The typed step is one 16-bit integer; 0 keeps the step as it was. A step whose spacing the grid
-// cannot walk is refused with a beep and asked for again. The answer ends on row 25 itself: a line
+// cannot walk is refused with a beep and asked for again. The question keeps to row 25: a line
 // end there would scroll the drawing up under the grid.
 void askGridStep(Program& p) {
   SessionState& s = p.state;
   for (;;) {
     clearPromptArea(p);
-    const auto answer =
-        readLine(p.machine, {"grid step", {ItemKind::Integer}, true, true, false});
-    const int16_t typed = cint(answer[0].number);
+    const int16_t typed = cint(readNumberInRow(p.machine, "grid step", ItemKind::Integer));
     const float step = typed != 0 ? typed : s.gridStep;
     if (gridSpacing(s, step)) {
       s.gridStep = step;

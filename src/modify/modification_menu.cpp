@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "modify/fold_mirror.h"
+#include "modify/grid_video.h"
+#include "modify/revolution.h"
 #include "modify/rotation.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -35,6 +38,11 @@ constexpr ModsOperation operations[] = {
     {"z", scaleSetup},
     {"a", repeatTurn},
     {ctrlR, quarterTurn},
+    {"R", revolve},
+    {"m", fold},
+    {"M", mirrorScreen},
+    {"g", gridDots},
+    {"v", reverseVideo},
 };
 
 const ModsOperation* operationOf(std::string_view answer) {

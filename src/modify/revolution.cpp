@@ -26,13 +26,12 @@ int16_t wholeDegreeStep(float segments) {
   return cint(step);
 }
 
-// Every answer ends on row 25 itself: a line end there would scroll the profile up before it is
-// read.
+// Every question keeps to row 25: a line end there would scroll the profile up before it is read.
 float askSegments(Program& p) {
   for (;;) {
     clearPromptArea(p);
     const auto segments =
-        static_cast<float>(readNumber(p.machine, "Enter # of segments in rotation", true));
+        static_cast<float>(readNumberInRow(p.machine, "Enter # of segments in rotation"));
     if (wholeDegreeStep(segments) != 0) return segments;
     beep(p.machine);
   }
@@ -46,7 +45,7 @@ bool askHorizontalAxis(Program& p) {
 
 float askDip(Program& p) {
   clearPromptArea(p);
-  return static_cast<float>(readNumber(p.machine, "Enter dip angle", true));
+  return static_cast<float>(readNumberInRow(p.machine, "Enter dip angle"));
 }
 
 // The frame of one axis: the slices run along `along` (x for a vertical axis), the axis stands at

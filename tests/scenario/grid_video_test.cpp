@@ -126,7 +126,8 @@ TEST(Grid, RefusesAStepThatRoundsToNoPixelsAndAsksAgain) {
   EXPECT_EQ(pixelsOf(run.machine(), s.currentColour), gridOf(316, 5, 5));
 }
 
-// The answer is typed on row 25 and ends there: the drawing is not scrolled up under the grid.
+// The answer is typed on row 25 and ends there, a wrong one and one longer than the row too: the
+// drawing is not scrolled up under the grid.
 TEST(Grid, TheAnswerNeverScrollsTheDrawing) {
   Scenario scenario;
   ProgramRun run(scenario);
@@ -134,7 +135,8 @@ TEST(Grid, TheAnswerNeverScrollsTheDrawing) {
   Machine& m = run.machine();
   fillBox(m, 100, 50, 120, 60, 1);
   const uint64_t scrolls = m.display.scrolls;
-  callOperation(*run.program, gridDots, "5{Enter}");
+  callOperation(*run.program, gridDots,
+                "five{Enter} 1234567890123456789012345678901234567890{Enter} 5{Enter}");
   EXPECT_EQ(m.display.scrolls, scrolls);
   EXPECT_EQ(getPixel(m, 100, 50), 1);
   EXPECT_EQ(getPixel(m, 100, 49), 0);

@@ -74,7 +74,7 @@ TEST(Fold, CopiesTheSlicesOnTheSecondPointsSideOntoTheOtherUpToTheScreenEdge) {
     s.farCornerX = c.second.x, s.farCornerY = c.second.y;
     const Screen before = screenOf(run.machine());
     foldSlices(*run.program, c.answer[0]);
-    EXPECT_TRUE(screenOf(run.machine()) == folded(before, c)) << c.what;
+    EXPECT_TRUE(sameScreen(screenOf(run.machine()), folded(before, c))) << c.what;
   }
 }
 
@@ -86,8 +86,7 @@ TEST(Fold, AsksAgainUntilTheAnswerIsVOrHAndSaysItIsMirroring) {
   s.anchorX = 100, s.anchorY = 50, s.farCornerX = 130, s.farCornerY = 80;
   const Screen before = screenOf(run.machine(), drawingRows);
   EXPECT_EQ(callOperation(*run.program, fold, "x V v"), ResumePoint::confirmResult);
-  EXPECT_TRUE(screenOf(run.machine(), drawingRows) ==
-              folded(before, {"", "m", "v", {}, {}, false, 100, 30, 50, 80}));
+  EXPECT_TRUE(sameScreen(screenOf(run.machine(), drawingRows), folded(before, {"", "m", "v", {}, {}, false, 100, 30, 50, 80})));
   EXPECT_EQ(rowText(run.machine(), 25).substr(0, 14), "Mirroring ... ");
 }
 
@@ -109,9 +108,9 @@ TEST(Mirror, TurnsTheDrawingAreaOverAndTwiceGivesItBack) {
       startPatterned(run, modeLetter);
       const Screen before = screenOf(run.machine());
       mirrorSlices(*run.program, answer);
-      EXPECT_TRUE(screenOf(run.machine()) == mirrored(before, answer)) << what;
+      EXPECT_TRUE(sameScreen(screenOf(run.machine()), mirrored(before, answer))) << what;
       mirrorSlices(*run.program, answer);
-      EXPECT_TRUE(screenOf(run.machine()) == before) << what;
+      EXPECT_TRUE(sameScreen(screenOf(run.machine()), before)) << what;
     }
 }
 
@@ -123,7 +122,7 @@ TEST(Mirror, TakesTheCursorImageOffFirst) {
   const Screen before = screenOf(run.machine(), drawingRows);
   showCursor(*run.program);
   EXPECT_EQ(callOperation(*run.program, mirrorScreen, "v"), ResumePoint::confirmResult);
-  EXPECT_TRUE(screenOf(run.machine(), drawingRows) == mirrored(before, 'v'));
+  EXPECT_TRUE(sameScreen(screenOf(run.machine(), drawingRows), mirrored(before, 'v')));
   EXPECT_FALSE(cursorOnScreen(*run.program));
 }
 
@@ -133,7 +132,68 @@ TEST(Mirror, AnyOtherAnswerLeavesThePictureAndStillAsksForConfirmation) {
   startPatterned(run, "m");
   const Screen before = screenOf(run.machine(), drawingRows);
   EXPECT_EQ(callOperation(*run.program, mirrorScreen, "V"), ResumePoint::confirmResult);
-  EXPECT_TRUE(screenOf(run.machine(), drawingRows) == before);
+  EXPECT_TRUE(sameScreen(screenOf(run.machine(), drawingRows), before));
+}
+
+// --- through the keys of the modification menu ---
+
+// The patterned drawing kept with "k" and the cursor at (x, y), one pixel a step; returns the
+// drawing area.
+Screen keepPatternWithCursorAt(ProgramRun& run, int16_t x, float y) {
+  startPatterned(run, "m");
+  SessionState& s = run.state();
+  s.cursorX = s.newCursorX = x;
+  s.cursorY = s.newCursorY = y;
+  s.stepX = s.stepY = 1;
+  const Screen drawing = screenOf(run.machine(), drawingRows);
+  run.more("k");
+  return drawing;
+}
+
+// The drawing area as the user sees it once the cursor image is taken off.
+Screen drawingWithoutCursor(ProgramRun& run) {
+  hideCursor(*run.program);
+  return screenOf(run.machine(), drawingRows);
+}
+
+// The second fold point taken with F1 or with Enter, and the fold kept or thrown away.
+TEST(FoldKeys, MarksTheFoldLineAndFoldsWhenTheSecondPointIsTaken) {
+  struct Case {
+    const char* keys;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"{F1} m {Right*30} {Down*30} {F1} v y", true},
+      {"{F1} m {Right*30} {Down*30} {Enter} v y", true},
+      {"{F1} m {Right*30} {Down*30} {Enter} v n", false},
+  };
+  for (const Case& c : cases) {
+    Scenario scenario;
+    ProgramRun run(scenario);
+    const Screen before = keepPatternWithCursorAt(run, 100, 50);
+    run.more(c.keys);
+    ASSERT_EQ(run.status, 0) << run.message;
+    const Screen expected = c.kept ? folded(before, {"", "m", "v", {}, {}, false, 100, 30, 50, 80})
+                                   : before;
+    EXPECT_TRUE(sameScreen(drawingWithoutCursor(run), expected)) << c.keys;
+    EXPECT_EQ(run.state().mods.pendingMark, 0) << c.keys;
+    EXPECT_EQ(run.state().activeFunction, ActiveFunction::none) << c.keys;
+    EXPECT_EQ(run.state().cursorAction, CursorAction::none) << c.keys;
+    // What was kept is what the page holds: restoring it changes nothing.
+    run.more("R");
+    EXPECT_TRUE(sameScreen(drawingWithoutCursor(run), expected)) << c.keys;
+  }
+}
+
+TEST(MirrorKeys, MirrorTwiceFromTheMenuGivesTheDrawingBack) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  const Screen before = keepPatternWithCursorAt(run, 150, 100);
+  run.more("{F1} M h y");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_TRUE(sameScreen(drawingWithoutCursor(run), mirrored(before, 'h')));
+  run.more("{F1} M h y");
+  EXPECT_TRUE(sameScreen(drawingWithoutCursor(run), before));
 }
 
 }  // namespace

@@ -160,11 +160,51 @@ TEST(ReverseVideo, InvertsEveryPixelOfTheDrawingAreaAndTwiceGivesItBack) {
     const int top = m.display.mode == 1 ? 3 : 1;
     for (int y = 0; y < drawingRows; ++y)
       for (int x = 0; x < before.width; ++x) inverted.at(x, y) = top - before.at(x, y);
-    EXPECT_TRUE(screenOf(m) == inverted) << modeLetter;
+    EXPECT_TRUE(sameScreen(screenOf(m), inverted)) << modeLetter;
     EXPECT_FALSE(cursorOnScreen(*run.program));
     callOperation(*run.program, reverseVideo, "");
-    EXPECT_TRUE(screenOf(m) == before) << modeLetter;
+    EXPECT_TRUE(sameScreen(screenOf(m), before)) << modeLetter;
   }
+}
+
+// --- through the keys of the modification menu ---
+
+// The menu takes the cursor image off first: a dot beside it is set all the same.
+TEST(GridKeys, TheGridFromTheMenuIsLaidWithoutTheCursorAndKept) {
+  Scenario scenario;
+  scenario.setDefault(6, "1");
+  ProgramRun run(scenario);
+  run.start("n");
+  Machine& m = run.machine();
+  run.state().scale = 1;
+  const uint64_t scrolls = m.display.scrolls;
+  run.more("{F1} g 5{Enter} y");
+  ASSERT_EQ(run.status, 0) << run.message;
+  hideCursor(*run.program);
+  EXPECT_EQ(pixelsOf(m, 1), gridOf(316, 5, 5));
+  EXPECT_EQ(getPixel(m, 151, 101), 1);
+  EXPECT_EQ(m.display.scrolls, scrolls);
+  EXPECT_EQ(run.state().gridStep, 5);
+  run.more("R");
+  hideCursor(*run.program);
+  EXPECT_EQ(pixelsOf(m, 1), gridOf(316, 5, 5));
+}
+
+TEST(ReverseVideoKeys, TwiceFromTheMenuGivesTheDrawingBack) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  run.start("n");
+  Machine& m = run.machine();
+  hideCursor(*run.program);
+  drawPattern(m);
+  const Screen before = screenOf(m, drawingRows);
+  run.more("k {F1} v y");
+  ASSERT_EQ(run.status, 0) << run.message;
+  hideCursor(*run.program);
+  EXPECT_EQ(getPixel(m, 10, 10), 3 - before.at(10, 10));
+  run.more("{F1} v y");
+  hideCursor(*run.program);
+  EXPECT_TRUE(sameScreen(screenOf(m, drawingRows), before));
 }
 
 }  // namespace

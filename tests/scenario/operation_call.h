@@ -3,6 +3,8 @@
 // operation should have made of it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,18 @@ struct Screen {
 };
 
 constexpr int drawingRows = 192;
+
+// Equal screens, or the first pixel that differs.
+inline ::testing::AssertionResult sameScreen(const Screen& actual, const Screen& expected) {
+  if (actual.width != expected.width || actual.pixels.size() != expected.pixels.size())
+    return ::testing::AssertionFailure() << "the screens differ in size";
+  for (size_t i = 0; i < actual.pixels.size(); ++i)
+    if (actual.pixels[i] != expected.pixels[i])
+      return ::testing::AssertionFailure()
+             << "pixel (" << i % actual.width << "," << i / actual.width << ") is "
+             << actual.pixels[i] << ", expected " << expected.pixels[i];
+  return ::testing::AssertionSuccess();
+}
 
 // Rows 0 to rows - 1 of the screen: all of it, or the drawing area above the text of row 25.
 inline Screen screenOf(const Machine& m, int rows = 200) {

@@ -173,4 +173,78 @@ TEST(Revolution, ZeroSegmentsIsADivisionByZero) {
             static_cast<int16_t>(ErrorNumber::divisionByZero));
 }
 
+// --- through the keys of the modification menu ---
+
+// The profile kept with "k", the cursor on the axis point at (100, y), one pixel a step.
+void keepProfileWithCursorOnAxis(ProgramRun& run, const std::set<Dot>& profile, float y) {
+  run.scenario.setDefault(6, "1");
+  run.start("n");
+  hideCursor(*run.program);
+  for (const auto& [x, py] : profile)
+    setPixel(run.machine(), static_cast<int16_t>(x), static_cast<int16_t>(py), 2);
+  SessionState& s = run.state();
+  s.cursorX = s.newCursorX = 100;
+  s.cursorY = s.newCursorY = y;
+  s.stepX = s.stepY = 1;
+  run.more("k");
+}
+
+std::set<Dot> litWithoutCursor(ProgramRun& run) {
+  hideCursor(*run.program);
+  return litPixels(run.machine());
+}
+
+// The axis point, then the rectangle's corners in any order, each taken with F1 or Enter.
+TEST(RevolutionKeys, MarksTheAxisAndTheRectangleAndRevolves) {
+  const char* const markings[] = {
+      "{F1} R {Right*20} {Up*10} {Enter} {Down*2} {F1}",
+      "{F1} R {Right*20} {Up*8} {F1} {Up*2} {Enter}",
+  };
+  for (const char* marking : markings) {
+    Scenario scenario;
+    ProgramRun run(scenario);
+    keepProfileWithCursorOnAxis(run, column120, 60);
+    run.more(std::string(marking) + " 4{Enter} v 30{Enter} y");
+    ASSERT_EQ(run.status, 0) << run.message;
+    const SessionState& s = run.state();
+    EXPECT_EQ(s.mods.pivotX, 100) << marking;
+    EXPECT_EQ(s.markX, 100) << marking;
+    EXPECT_EQ(s.anchorY, 50) << marking;
+    EXPECT_EQ(s.farCornerY, 52) << marking;
+    EXPECT_EQ(s.activeFunction, ActiveFunction::none) << marking;
+    EXPECT_EQ(litWithoutCursor(run),
+              unionOf({shifted(column120, -20, 10), shifted(column120, -40, 0),
+                       shifted(column120, -20, -10), column120}))
+        << marking;
+  }
+}
+
+// A copy above the top of the screen ends the revolution at the status line: the copies before it
+// and the slices taken off stay on the screen, and the page still holds the drawing before it.
+TEST(RevolutionKeys, ACopyOffTheScreenEndsItAtTheStatusLineKeepingTheCopiesSoFar) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  const std::set<Dot> profile = {{120, 2}, {120, 3}, {120, 4}};
+  keepProfileWithCursorOnAxis(run, profile, 12);
+  run.more("{F1} R {Right*20} {Up*10} {Enter} {Down*2} {Enter} 4{Enter} v 30{Enter}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.state().activeFunction, ActiveFunction::none);
+  EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
+  EXPECT_EQ(litWithoutCursor(run), unionOf({shifted(profile, -20, 10), shifted(profile, -40, 0)}));
+  run.more("R");
+  EXPECT_EQ(litWithoutCursor(run), profile);
+}
+
+// 0 segments divide by zero: the message, and after a key the drawing as it was.
+TEST(RevolutionKeys, ZeroSegmentsShowsTheDimensionErrorAndRestoresThePage) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  keepProfileWithCursorOnAxis(run, column120, 60);
+  run.more("{F1} R {Right*20} {Up*10} {Enter} {Down*2} {Enter} 0{Enter} {text m.txt} x");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(bottomRow(scenario, "m.txt").substr(0, 27), "Dimension error. Try again.");
+  EXPECT_EQ(run.state().activeFunction, ActiveFunction::none);
+  EXPECT_EQ(litWithoutCursor(run), column120);
+}
+
 }  // namespace

@@ -64,6 +64,8 @@ TEST(Fold, CopiesTheSlicesOnTheSecondPointsSideOntoTheOtherUpToTheScreenEdge) {
        50, 80},
       {"h ending at row 191", "m", "h", {0, 180}, {319, 150}, true, 180, -11, 0, 319},
       {"h on the fold line alone", "m", "h", {30, 40}, {60, 40}, true, 40, 0, 30, 60},
+      {"h in the 640-pixel mode, the second point left and above", "h", "h", {639, 20}, {600, 0},
+       true, 20, -20, 600, 639},
   };
   for (const FoldCase& c : cases) {
     Scenario scenario;

@@ -75,6 +75,27 @@ TEST(Grid, SetsDotsAtTheStepInUserUnitsWhereTheNeighbourhoodIsBlank) {
   }
 }
 
+// In the 640-pixel mode a pixel row is two pixel widths high: the rows of dots are half as many
+// pixels apart as the columns, and the last column of dots is the one before column 639.
+TEST(Grid, IsSquareInUserUnitsThroughTheScreenRatio) {
+  Scenario scenario;
+  scenario.setDefault(1, "\"h\"");
+  ProgramRun run(scenario);
+  run.start("n");
+  hideCursor(*run.program);
+  Machine& m = run.machine();
+  run.state().scale = 2;
+  EXPECT_EQ(run.state().screenRatio, 2);
+  callOperation(*run.program, gridDots, "3{Enter}");
+  std::set<Dot> lit, dots;
+  for (int16_t y = 0; y < rowsClearOfText; ++y)
+    for (int16_t x = 0; x < 640; ++x)
+      if (getPixel(m, x, y) == 1) lit.insert({x, y});
+  for (int x = 1; x <= 637; x += 6)
+    for (int y = 1; y < rowsClearOfText; y += 3) dots.insert({x, y});
+  EXPECT_EQ(lit, dots);
+}
+
 // A drawn pixel beside a candidate keeps the dot off; a lone pixel on the candidate itself is not
 // read and is drawn over.
 TEST(Grid, LeavesOutEveryDotThatWouldTouchTheDrawing) {

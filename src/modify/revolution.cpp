@@ -102,7 +102,8 @@ void revolveSlices(Program& p, float segments, bool horizontalAxis, float dip) {
     revolveAbout(p, {Slice::row, s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX},
                  segments, dip);
   else
-    revolveAbout(p, {Slice::column, s.mods.pivotX, s.anchorX, s.farCornerX, s.anchorY, s.farCornerY},
+    revolveAbout(p,
+                 {Slice::column, s.mods.pivotX, s.anchorX, s.farCornerX, s.anchorY, s.farCornerY},
                  segments, dip);
 }
 

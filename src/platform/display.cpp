@@ -134,36 +134,34 @@ void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int wi
 // A block row of at most eight bits lies in one screen byte or straddles two. The rows of a
 // one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
 // the hundred: the combine mode is chosen once for the whole block, not for each row.
+struct NarrowRows {
+  int bitOffset, top;
+  const uint8_t* rows;
+  int rowStride, widthBits, height;
+};
+
 template <PutMode mode>
-void putNarrowRowsAs(Display& display, int bitOffset, int top, const uint8_t* rows, int rowStride,
-                     int widthBits, int height) {
-  const int shift = bitOffset % 8, byte = bitOffset / 8;
-  const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
+void putNarrowRowsAs(Display& display, const NarrowRows& block) {
+  const int shift = block.bitOffset % 8, byte = block.bitOffset / 8;
+  const auto mask = static_cast<uint8_t>(0xFF00 >> block.widthBits);
   const auto firstMask = static_cast<uint8_t>(mask >> shift);
   const auto spillMask = static_cast<uint8_t>(mask << (8 - shift));
-  for (int r = 0; r < height; ++r) {
-    uint8_t* target = &display.memory[rowOffset(top + r) + byte];
-    const uint8_t bits = rows[r * rowStride];
+  for (int r = 0; r < block.height; ++r) {
+    uint8_t* target = &display.memory[rowOffset(block.top + r) + byte];
+    const uint8_t bits = block.rows[r * block.rowStride];
     combineByte(target[0], static_cast<uint8_t>(bits >> shift), firstMask, mode);
     if (spillMask != 0)
       combineByte(target[1], static_cast<uint8_t>(bits << (8 - shift)), spillMask, mode);
   }
 }
 
-void putNarrowRows(Display& display, int bitOffset, int top, const uint8_t* rows, int rowStride,
-                   int widthBits, int height, PutMode mode) {
+void putNarrowRows(Display& display, const NarrowRows& block, PutMode mode) {
   switch (mode) {
-    case PutMode::Xor:
-      return putNarrowRowsAs<PutMode::Xor>(display, bitOffset, top, rows, rowStride, widthBits, height);
-    case PutMode::Pset:
-      return putNarrowRowsAs<PutMode::Pset>(display, bitOffset, top, rows, rowStride, widthBits, height);
-    case PutMode::Preset:
-      return putNarrowRowsAs<PutMode::Preset>(display, bitOffset, top, rows, rowStride, widthBits,
-                                              height);
-    case PutMode::Or:
-      return putNarrowRowsAs<PutMode::Or>(display, bitOffset, top, rows, rowStride, widthBits, height);
-    case PutMode::And:
-      return putNarrowRowsAs<PutMode::And>(display, bitOffset, top, rows, rowStride, widthBits, height);
+    case PutMode::Xor: return putNarrowRowsAs<PutMode::Xor>(display, block);
+    case PutMode::Pset: return putNarrowRowsAs<PutMode::Pset>(display, block);
+    case PutMode::Preset: return putNarrowRowsAs<PutMode::Preset>(display, block);
+    case PutMode::Or: return putNarrowRowsAs<PutMode::Or>(display, block);
+    case PutMode::And: return putNarrowRowsAs<PutMode::And>(display, block);
   }
 }
 
@@ -406,7 +404,7 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
   if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
   const uint8_t* rows = blockBytes(block) + 4;
   if (widthBits <= 8)
-    putNarrowRows(display, bitOffset, y, rows, rowBytesInBlock, widthBits, height, mode);
+    putNarrowRows(display, {bitOffset, y, rows, rowBytesInBlock, widthBits, height}, mode);
   else
     for (int r = 0; r < height; ++r)
       combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock,

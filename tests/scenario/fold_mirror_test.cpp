@@ -88,7 +88,8 @@ TEST(Fold, AsksAgainUntilTheAnswerIsVOrHAndSaysItIsMirroring) {
   s.anchorX = 100, s.anchorY = 50, s.farCornerX = 130, s.farCornerY = 80;
   const Screen before = screenOf(run.machine(), drawingRows);
   EXPECT_EQ(callOperation(*run.program, fold, "x V v"), ResumePoint::confirmResult);
-  EXPECT_TRUE(sameScreen(screenOf(run.machine(), drawingRows), folded(before, {"", "m", "v", {}, {}, false, 100, 30, 50, 80})));
+  const FoldCase columns100To130 = {"", "m", "v", {}, {}, false, 100, 30, 50, 80};
+  EXPECT_TRUE(sameScreen(screenOf(run.machine(), drawingRows), folded(before, columns100To130)));
   EXPECT_EQ(rowText(run.machine(), 25).substr(0, 14), "Mirroring ... ");
 }
 

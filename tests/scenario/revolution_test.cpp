@@ -158,11 +158,13 @@ TEST(Revolution, TheAnswersNeverScrollTheDrawing) {
   ProgramRun run(scenario);
   startWithMarks(run, {100, 60, 120, 50, 120, 52});
   Machine& m = run.machine();
-  for (const auto& [x, y] : column120) setPixel(m, static_cast<int16_t>(x), static_cast<int16_t>(y), 2);
+  for (const auto& [x, y] : column120)
+    setPixel(m, static_cast<int16_t>(x), static_cast<int16_t>(y), 2);
   const uint64_t scrolls = m.display.scrolls;
   callOperation(*run.program, revolve, "4{Enter} v 0{Enter}");
   EXPECT_EQ(m.display.scrolls, scrolls);
-  EXPECT_EQ(litPixels(m), unionOf({shifted(column120, -20, 0), shifted(column120, -40, 0), column120}));
+  EXPECT_EQ(litPixels(m),
+            unionOf({shifted(column120, -20, 0), shifted(column120, -40, 0), column120}));
 }
 
 TEST(Revolution, ZeroSegmentsIsADivisionByZero) {

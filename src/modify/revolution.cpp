@@ -48,12 +48,13 @@ float askDip(Program& p) {
   return static_cast<float>(readNumberInRow(p.machine, "Enter dip angle"));
 }
 
-// The frame of one axis: the slices run along `along` (x for a vertical axis), the axis stands at
-// `axis` on it, and each slice spans `from` to `to` across.
+// One axis and the rectangle around its profile, as the slices see them: for a vertical axis the
+// slices are columns, `axis` is the axis column, `first` and `last` are the rectangle's left and
+// right edges and `from` and `to` its top and bottom; for a horizontal axis the same with rows.
 struct AxisFrame {
   Slice slice;
   float axis;
-  float& first;  // the rectangle's edge where the slices start
+  float& first;
   float& last;
   float& from;
   float& to;

@@ -80,6 +80,33 @@ TEST(ModsAnswers, AltRAndAltZTakeAllColoursAndOtherAnswersShowTheLineAgain) {
   }
 }
 
+// Cursor right walks the shipped menu: each option, then the S, C and A forms its entry offers.
+TEST(ModsAnswers, TheOptionLineOffersEveryFormOfTheShippedMenu) {
+  struct Case {
+    int rights;
+    std::string option;
+    int pendingMark, allColours;
+    const char* row25;
+  };
+  const Case cases[] = {
+      {1, "r", 1, 0, "Center marked: Enter at corner"},
+      {3, "\x12", 0, 0, "Correct(y/n)?"},  // Ctrl-R: the quarter turn
+      {4, "r", 1, 1, "Center marked: Enter at corner"},
+      {6, "z", 1, 0, "Center marked: Enter at corner"},
+      {8, "z", 1, 1, "Center marked: Enter at corner"},
+      {14, "c", 0, 0, "CURSOR MODE     Page 1"},
+  };
+  for (const Case& c : cases) {
+    ModsSession session;
+    session.run.more("{F1} {Right*" + std::to_string(c.rights) + "} {Enter}");
+    const SessionState& s = session.run.state();
+    EXPECT_EQ(s.mods.modsOption, c.option) << c.rights;
+    EXPECT_EQ(s.mods.pendingMark, c.pendingMark) << c.rights;
+    EXPECT_EQ(s.mods.allColours, c.allColours) << c.rights;
+    EXPECT_EQ(session.row25().substr(0, std::string(c.row25).size()), c.row25) << c.rights;
+  }
+}
+
 TEST(ModsMarks, EscAbandonsTheMarksAtEveryStage) {
   for (const char* marking : {"{F1} r", "{F1} r {Enter}", "{F1} z {Left*3} {F1} {Right*5}"}) {
     ModsSession session;

@@ -134,6 +134,9 @@ void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int wi
 // A block row of at most eight bits lies in one screen byte or straddles two. The rows of a
 // one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
 // the hundred: the combine mode is chosen once for the whole block, not for each row.
+// rowOffset for the rows of the screen, which are never negative.
+unsigned narrowRowOffset(unsigned y) { return (y & 1) * 8192 + (y >> 1) * 80; }
+
 struct NarrowRows {
   int bitOffset, top;
   const uint8_t* rows;
@@ -147,7 +150,7 @@ void putNarrowRowsAs(Display& display, const NarrowRows& block) {
   const auto firstMask = static_cast<uint8_t>(mask >> shift);
   const auto spillMask = static_cast<uint8_t>(mask << (8 - shift));
   for (int r = 0; r < block.height; ++r) {
-    uint8_t* target = &display.memory[rowOffset(block.top + r) + byte];
+    uint8_t* target = &display.memory[narrowRowOffset(block.top + r) + byte];
     const uint8_t bits = block.rows[r * block.rowStride];
     combineByte(target[0], static_cast<uint8_t>(bits >> shift), firstMask, mode);
     if (spillMask != 0)
@@ -171,7 +174,7 @@ void extractNarrowRows(const Display& display, int bitOffset, int top, uint8_t* 
   const bool spills = shift + widthBits > 8;
   const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
   for (int r = 0; r < height; ++r) {
-    const uint8_t* source = &display.memory[rowOffset(top + r) + byte];
+    const uint8_t* source = &display.memory[narrowRowOffset(top + r) + byte];
     int value = source[0] << shift;
     if (spills) value |= source[1] >> (8 - shift);
     rows[r] = static_cast<uint8_t>(value & mask);

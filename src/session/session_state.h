@@ -26,12 +26,14 @@ constexpr size_t figureBlockWords = 10002;
 constexpr size_t pageBlockWords = 1923;
 constexpr size_t rowBlockWords = 323;
 constexpr size_t titleBlockWords = 1101;
+constexpr size_t lineBlockWords = 102;  // 204 bytes: one column of 200 rows, or one whole row
 
 using CursorBlock = std::array<int16_t, cursorBlockWords>;
 using FigureBlock = std::array<int16_t, figureBlockWords>;
 using PageBlock = std::array<int16_t, pageBlockWords>;
 using RowBlock = std::array<int16_t, rowBlockWords>;
 using TitleBlock = std::array<int16_t, titleBlockWords>;
+using LineBlock = std::array<int16_t, lineBlockWords>;
 
 constexpr int menuRows = 9;     // rows 1..8 are used
 constexpr int menuEntries = 11;  // 0 title, 1 help entry, 2..10 options
@@ -189,6 +191,8 @@ struct SessionState {
   std::array<PageBlock, 8> pageBlocks{};
   RowBlock rowBlock{};
   TitleBlock titleBlock{};
+  LineBlock lineBlock{};
+  LineBlock lineBlock2{};
 };
 
 struct Program {

@@ -171,6 +171,8 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       hidden(&R::pageBlocks),
       hidden(&R::rowBlock),
       hidden(&R::titleBlock),
+      hidden(&R::lineBlock),
+      hidden(&R::lineBlock2),
   };
 }
 

@@ -59,12 +59,17 @@ TEST(RotationSession, FourStepsOfNinetyDegreesDrawFourCopies) {
   }
 }
 
+// The corners are marked from the bottom right, so the cursor stands at the top left: taking the
+// far corner from it again would leave a rectangle of one pixel.
 TEST(RotationSession, AnyKeyButYOrNAsksAgainWhetherToRemoveTheFigure) {
   ModsSession session(lShape);
-  session.run.more(markedFigure("r", -5, -15, 10, -1) + "x {Enter} y 0{Enter} 90{Enter}");
-  EXPECT_EQ(session.drawing(), Pixels{}) << "no step drawn, the figure removed";
-  EXPECT_EQ(session.run.state().anchorX, 95) << "the rectangle stays as marked";
-  EXPECT_EQ(session.run.state().farCornerY, 99);
+  session.run.more(markedFigure("r", 10, -1, -5, -15) + "x {Enter} y 0{Enter} 90{Enter}");
+  EXPECT_EQ(session.drawing(), Pixels{}) << "no step drawn, the whole figure removed";
+  const SessionState& s = session.run.state();
+  EXPECT_EQ(s.anchorX, 95) << "the rectangle stays as marked";
+  EXPECT_EQ(s.anchorY, 85);
+  EXPECT_EQ(s.farCornerX, 110);
+  EXPECT_EQ(s.farCornerY, 99);
 }
 
 // "a" turns the figure as it was recorded, about the pivot as it stands now, in the current

@@ -114,6 +114,17 @@ TEST(RotationSession, AScalingFactorOfZeroIsReportedAndTheFigureComesBack) {
       << "with the cursor at the far corner";
 }
 
+// setPixel refuses colour 7 at the first pixel to erase, before anything is erased. The rubber
+// box would refuse it too, so the rectangle is the one pixel at the pivot, marked without a move.
+TEST(RotationSession, AnEraseColourOutOfRangeEndsTheTurnWithTheFigureInPlace) {
+  ModsSession session({{100, 100, 1}});
+  session.run.state().eraseColour = 7;
+  session.run.more(markedFigure("r", 0, 0, 0, 0) + "y 1{Enter} 90{Enter}");
+  EXPECT_EQ(session.row25().substr(0, 11), "CURSOR MODE");
+  EXPECT_EQ(session.run.state().activeFunction, ActiveFunction::none);
+  EXPECT_EQ(session.drawing(), (Pixels{{100, 100, 1}}));
+}
+
 // A wrong answer, or one longer than the row, would scroll the rows above and the drawing with
 // them before the operation reads it; every question keeps to row 25 instead.
 TEST(RotationSession, NumericQuestionsNeverScrollTheDrawing) {

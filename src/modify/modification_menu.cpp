@@ -120,7 +120,8 @@ void takeAltForm(SessionState& s) {
   s.mods.allColours = 1;
 }
 
-// The cursor image is taken off first where the operation reads the whole picture.
+// The cursor image is taken off first where the operation reads the whole picture. Operations
+// end by resuming the command loop; one that returns instead has done its work all the same.
 bool startOperation(Program& p, std::string_view answer, bool hideCursorFirst) {
   if (hideCursorFirst) hideCursor(p);
   operationOf(answer)->run(p);

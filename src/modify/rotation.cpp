@@ -5,6 +5,7 @@
 #include "modify/rotation.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/basic_numbers.h"
@@ -32,11 +33,13 @@ void store(SessionState& s, int16_t value) {
 int16_t rowEntry(int y) { return static_cast<int16_t>(-(y + 1)); }
 
 // One colour's pass over the rectangle; false when the list filled up and ended it. The pixel
-// stored last is then not erased.
+// stored last is then not erased. The erase colour is rounded at the first pixel erased, so an
+// erase colour out of range fails only where something is erased.
 bool scanColour(Program& p, bool removeOld) {
   SessionState& s = p.state;
   const int left = cint(s.anchorX), right = cint(s.farCornerX);
   const int top = cint(s.anchorY), bottom = cint(s.farCornerY);
+  std::optional<int16_t> erase;
   for (int y = top; y <= bottom; ++y) {
     bool rowStored = false;
     for (int x = left; x <= right; ++x) {
@@ -46,7 +49,9 @@ bool scanColour(Program& p, bool removeOld) {
       rowStored = true;
       store(s, px);
       if (s.turn.pixelListNext < lowestEntry) return false;
-      if (removeOld) setPixel(p.machine, px, py, cint(s.eraseColour));
+      if (!removeOld) continue;
+      if (!erase) erase = cint(s.eraseColour);
+      setPixel(p.machine, px, py, *erase);
     }
   }
   return true;

@@ -59,12 +59,17 @@ TEST(RotationSession, FourStepsOfNinetyDegreesDrawFourCopies) {
   }
 }
 
+// The corners are marked from the bottom right, so the cursor stands at the top left: taking the
+// far corner from it again would leave a rectangle of one pixel.
 TEST(RotationSession, AnyKeyButYOrNAsksAgainWhetherToRemoveTheFigure) {
   ModsSession session(lShape);
-  session.run.more(markedFigure("r", -5, -15, 10, -1) + "x {Enter} y 0{Enter} 90{Enter}");
-  EXPECT_EQ(session.drawing(), Pixels{}) << "no step drawn, the figure removed";
-  EXPECT_EQ(session.run.state().anchorX, 95) << "the rectangle stays as marked";
-  EXPECT_EQ(session.run.state().farCornerY, 99);
+  session.run.more(markedFigure("r", 10, -1, -5, -15) + "x {Enter} y 0{Enter} 90{Enter}");
+  EXPECT_EQ(session.drawing(), Pixels{}) << "no step drawn, the whole figure removed";
+  const SessionState& s = session.run.state();
+  EXPECT_EQ(s.anchorX, 95) << "the rectangle stays as marked";
+  EXPECT_EQ(s.anchorY, 85);
+  EXPECT_EQ(s.farCornerX, 110);
+  EXPECT_EQ(s.farCornerY, 99);
 }
 
 // "a" turns the figure as it was recorded, about the pivot as it stands now, in the current
@@ -107,6 +112,17 @@ TEST(RotationSession, AScalingFactorOfZeroIsReportedAndTheFigureComesBack) {
   EXPECT_EQ(session.scenario.textRows("error.txt")[24].substr(0, 27), "Dimension error. Try again.");
   EXPECT_EQ(session.drawing(), joined({lShape, {{110, 99, 3}, {110, 100, 3}}}))
       << "with the cursor at the far corner";
+}
+
+// setPixel refuses colour 7 at the first pixel to erase, before anything is erased. The rubber
+// box would refuse it too, so the rectangle is the one pixel at the pivot, marked without a move.
+TEST(RotationSession, AnEraseColourOutOfRangeEndsTheTurnWithTheFigureInPlace) {
+  ModsSession session({{100, 100, 1}});
+  session.run.state().eraseColour = 7;
+  session.run.more(markedFigure("r", 0, 0, 0, 0) + "y 1{Enter} 90{Enter}");
+  EXPECT_EQ(session.row25().substr(0, 11), "CURSOR MODE");
+  EXPECT_EQ(session.run.state().activeFunction, ActiveFunction::none);
+  EXPECT_EQ(session.drawing(), (Pixels{{100, 100, 1}}));
 }
 
 // A wrong answer, or one longer than the row, would scroll the rows above and the drawing with

@@ -89,7 +89,9 @@ void takeFarCorner(Program& p) {
   s.anchorY = s.cursorY;
   s.mods.pendingMark = foldPointMarked;
   s.cursorAction = CursorAction::rubberBox;
-  printText(p.machine, "Fold line marked " + s.boxPrompt);
+  // With the defaults' prompt the message is wider than a 40-column row: cut, it cannot scroll
+  // the drawing up before the fold reads it.
+  printInRow(p.machine, "Fold line marked " + s.boxPrompt);
   resumeAt(ResumePoint::pollKeys);
 }
 

@@ -157,6 +157,11 @@ void printText(Machine& m, std::string_view text) {
   }
 }
 
+void printInRow(Machine& m, std::string_view text) {
+  const int room = textColumns(m.display) - m.display.textColumn;
+  printText(m, text.substr(0, static_cast<size_t>(std::max(room, 0))));
+}
+
 void printNumber(Machine& m, int16_t value) { printText(m, printForm(value)); }
 void printNumber(Machine& m, float value) { printText(m, printForm(value)); }
 

@@ -22,6 +22,9 @@ struct Console {
 void clearScreen(Machine& m);
 
 void printText(Machine& m, std::string_view text);
+// As much of the text as the row holds before its last column, so that the rows above never
+// scroll: for messages on the bottom row.
+void printInRow(Machine& m, std::string_view text);
 void printNumber(Machine& m, int16_t value);
 void printNumber(Machine& m, float value);
 void printFormatted(Machine& m, std::string_view format, float value);

@@ -200,3 +200,17 @@ TEST(MirrorKeys, MirrorTwiceFromTheMenuGivesTheDrawingBack) {
 }
 
 }  // namespace
+
+// The message of the first fold point is wider than the 40-column row with the shipped prompt: it
+// is cut at the row's end, so the drawing never scrolls up, also when the fold is given up.
+TEST(FoldKeys, TheFoldLineMessageNeverScrollsTheDrawing) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  const Screen before = keepPatternWithCursorAt(run, 100, 50);
+  run.more("{F1} m");
+  ASSERT_EQ(run.status, 0) << run.message;
+  const std::string text = run.text();
+  EXPECT_NE(text.find("Fold line marked Move to 2nd corner"), std::string::npos) << text;
+  run.more("{Esc}");
+  EXPECT_TRUE(sameScreen(drawingWithoutCursor(run), before));
+}

@@ -2,6 +2,7 @@
 // and knows no function by name: a new function is one unit of its own and one row here.
 #include <array>
 
+#include "calculate/area_mass.h"
 #include "edit/copy.h"
 #include "edit/text.h"
 #include "modify/modification_menu.h"
@@ -20,10 +21,6 @@ constexpr FunctionRow printRow{.key = 4,
                                .label = "print",
                                .menuRow = ActiveFunction::print,
                                .continuable = true};
-constexpr FunctionRow calculateRow{.key = 5,
-                                   .label = "calculate",
-                                   .menuRow = ActiveFunction::calculate,
-                                   .continuable = true};
 constexpr FunctionRow filesRow{.key = 10, .label = "files", .menuRow = ActiveFunction::files};
 
 const std::array<const FunctionRow*, 9> functions{&modsRow,  &setupRow,  &printRow,

@@ -156,10 +156,14 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-int16_t cint(double value) {
+bool cintFits(double value) {
   const double nearest = std::round(value);
-  if (!(nearest >= INT16_MIN && nearest <= INT16_MAX)) raiseError(ErrorNumber::overflow);
-  return static_cast<int16_t>(nearest);
+  return nearest >= INT16_MIN && nearest <= INT16_MAX;
+}
+
+int16_t cint(double value) {
+  if (!cintFits(value)) raiseError(ErrorNumber::overflow);
+  return static_cast<int16_t>(std::round(value));
 }
 
 double integerPart(double value) { return std::floor(value); }

@@ -26,12 +26,14 @@ constexpr size_t figureBlockWords = 10002;
 constexpr size_t pageBlockWords = 1923;
 constexpr size_t rowBlockWords = 323;
 constexpr size_t titleBlockWords = 1101;
+constexpr size_t lineBlockWords = 102;  // one column of 200 rows, or one whole row
 
 using CursorBlock = std::array<int16_t, cursorBlockWords>;
 using FigureBlock = std::array<int16_t, figureBlockWords>;
 using PageBlock = std::array<int16_t, pageBlockWords>;
 using RowBlock = std::array<int16_t, rowBlockWords>;
 using TitleBlock = std::array<int16_t, titleBlockWords>;
+using LineBlock = std::array<int16_t, lineBlockWords>;
 
 constexpr int menuRows = 9;     // rows 1..8 are used
 constexpr int menuEntries = 11;  // 0 title, 1 help entry, 2..10 options
@@ -102,6 +104,14 @@ struct TurnFields {
   int16_t repeatReady = 0;
 };
 
+// The calculation (F5): its option, the pending second corner, and the last result.
+struct CalculateFields {
+  std::string calcOption;
+  int16_t secondCornerPending = 0;
+  std::string resultLabel;
+  float resultValue = 0;
+};
+
 struct SessionState {
   int16_t cursorX = 150;
   float cursorY = 100;
@@ -153,6 +163,7 @@ struct SessionState {
   TextFields text;
   CopyFields copy;
   TurnFields turn;
+  CalculateFields calculate;
 
   std::array<std::array<std::string, menuEntries>, menuRows> menuText;
 
@@ -161,6 +172,7 @@ struct SessionState {
   std::array<PageBlock, 8> pageBlocks{};
   RowBlock rowBlock{};
   TitleBlock titleBlock{};
+  LineBlock lineBlock{};
 };
 
 struct Program {

@@ -85,6 +85,13 @@ constexpr auto fieldsOf(std::type_identity<TurnFields>) {
                     field("repeatReady", &R::repeatReady)};
 }
 
+constexpr auto fieldsOf(std::type_identity<CalculateFields>) {
+  using R = CalculateFields;
+  return std::tuple{field("calcOption", &R::calcOption),
+                    field("secondCornerPending", &R::secondCornerPending),
+                    field("resultLabel", &R::resultLabel), field("resultValue", &R::resultValue)};
+}
+
 constexpr auto fieldsOf(std::type_identity<SessionState>) {
   using R = SessionState;
   return std::tuple{
@@ -145,12 +152,14 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       record(&R::text),
       record(&R::copy),
       record(&R::turn),
+      record(&R::calculate),
       hidden(&R::menuText),
       hidden(&R::cursorBlock),
       hidden(&R::figureBlock),
       hidden(&R::pageBlocks),
       hidden(&R::rowBlock),
       hidden(&R::titleBlock),
+      hidden(&R::lineBlock),
   };
 }
 
@@ -206,4 +215,5 @@ static_assert(field_detail::listsEveryMember<ModsFields>());
 static_assert(field_detail::listsEveryMember<TextFields>());
 static_assert(field_detail::listsEveryMember<CopyFields>());
 static_assert(field_detail::listsEveryMember<TurnFields>());
+static_assert(field_detail::listsEveryMember<CalculateFields>());
 static_assert(field_detail::listsEveryMember<SessionState>());

@@ -1,0 +1,180 @@
+// The calculation. The zone is marked like any rectangle: "a" or "m" takes the first corner, and
+// the next F5 (or Enter, or a function key routed here) takes the cursor as the opposite corner.
+// That pending corner outlives Esc and the error trap, so the next F5 calculates at once.
+#include "calculate/area_mass.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/basic_numbers.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "session/colour.h"
+#include "session/cursor.h"
+#include "session/cursor_image.h"
+#include "session/function_table.h"
+#include "session/pages.h"
+#include "session/prompt_line.h"
+#include "session/session_state.h"
+
+namespace {
+
+// What one scan of the zone adds up. The sums are kept as offsets from the zone's middle, summed
+// in single precision in exactly this order, so a centre comes out as it always has.
+struct ZoneSums {
+  float pixelCount = 0, sumX = 0, sumY = 0;
+  float zoneMidX = 0, zoneMidY = 0;
+};
+
+ZoneSums scanColour(Program& p, int16_t c) {
+  SessionState& s = p.state;
+  clearPromptArea(p);
+  printText(p.machine, "Calculating for color");
+  printNumber(p.machine, c);
+  printText(p.machine, s.busySuffix);
+  ZoneSums sums;
+  sums.zoneMidX = (s.farCornerX + s.anchorX) * 0.5f;
+  sums.zoneMidY = (s.farCornerY + s.anchorY) * 0.5f;
+  const int16_t left = cint(s.anchorX), right = cint(s.farCornerX);
+  const int16_t top = cint(s.anchorY), bottom = cint(s.farCornerY);
+  for (int16_t x = left; x <= right; ++x)
+    for (int16_t y = top; y <= bottom; ++y)
+      if (getPixel(p.machine, x, y) == c) {
+        sums.pixelCount = sums.pixelCount + 1;
+        sums.sumX = (x + sums.sumX) - sums.zoneMidX;
+        sums.sumY = (y + sums.sumY) - sums.zoneMidY;
+      }
+  return sums;
+}
+
+// A centre weighted by densities of both signs can lie far outside the screen. It is kept at the
+// nearest 16-bit position, where putting the cursor image fails like any centre off the screen
+// instead of overflowing.
+float nearestPosition(float value) { return std::clamp(value, -32768.0f, 32767.0f); }
+
+void showResult(Program& p) {
+  SessionState& s = p.state;
+  Machine& m = p.machine;
+  clearPromptArea(p);
+  printText(m, s.calculate.resultLabel);
+  printFormatted(m, s.statusFormat, s.calculate.resultValue);
+  showCursorAt(p, s.centreX, cint(s.centreY));
+  printText(m, "  Center =");
+  printFormatted(m, s.statusFormat, divideReal(s.centreX, s.scale));
+  printFormatted(m, s.statusFormat, divideReal(s.centreY * s.screenRatio, s.scale));
+  s.cursorX = s.centreX;
+  s.cursorY = s.centreY;
+  s.newCursorX = s.cursorX;
+  s.newCursorY = s.cursorY;
+  waitKey(m);
+}
+
+// w is the pixel count or the total mass. Nothing counted leaves the zone's top-left corner as
+// the centre and divides by nothing.
+void finishResult(Program& p, const ZoneSums& sums, float w) {
+  SessionState& s = p.state;
+  if (w == 0) {
+    s.centreX = cint(s.anchorX);
+    s.centreY = s.anchorY;
+    s.calculate.resultValue = 0;
+  } else {
+    s.centreX = cint(nearestPosition(sums.sumX / w + sums.zoneMidX));
+    s.centreY = nearestPosition(sums.sumY / w + sums.zoneMidY);
+    const float scaleSquared = s.scale * s.scale;
+    s.calculate.resultValue = divideReal(w, scaleSquared) * s.screenRatio;
+  }
+  showResult(p);
+}
+
+// One density for each colour of the mode, asked on row 25 and answered there.
+std::array<int16_t, 4> askDensities(Program& p) {
+  std::array<int16_t, 4> densities{};
+  for (int16_t k = 0; k < 4 / p.state.screenMode; ++k) {
+    clearPromptArea(p);
+    printText(p.machine, "Enter density for color");
+    printNumber(p.machine, k);
+    const auto answer = readLine(p.machine, {" ", {ItemKind::Integer}, true, true, false});
+    densities[k] = cint(answer[0].number);
+  }
+  return densities;
+}
+
+// A colour of density 0 is not scanned at all; colour 0 is the background, so a density for it
+// counts the zone's empty pixels.
+[[noreturn]] void calculateMass(Program& p) {
+  SessionState& s = p.state;
+  const std::array<int16_t, 4> densities = askDensities(p);
+  float totalMass = 0, momentX = 0, momentY = 0;
+  ZoneSums sums;
+  for (int16_t c = 0; c < 4 / s.screenMode; ++c) {
+    const int16_t d = densities[c];
+    if (d == 0) continue;
+    sums = scanColour(p, c);
+    totalMass = d * sums.pixelCount + totalMass;
+    momentX = d * sums.sumX + momentX;
+    momentY = d * sums.sumY + momentY;
+  }
+  sums.sumX = momentX;
+  sums.sumY = momentY;
+  finishResult(p, sums, totalMass);
+  s.currentColour = 1;
+  resumeAt(ResumePoint::showCursorMode);
+}
+
+// The page is restored first: it takes the rubber box and the cursor image off the screen, so
+// that only the picture is measured.
+[[noreturn]] void calculate(Program& p) {
+  SessionState& s = p.state;
+  s.calculate.secondCornerPending = 0;
+  s.cursorAction = CursorAction::none;
+  s.activeFunction = ActiveFunction::none;
+  orderCorners(p);
+  restorePage(p);
+  if (s.calculate.calcOption == "m") {
+    s.calculate.resultLabel = "MASS=";
+    calculateMass(p);
+  }
+  const ZoneSums sums = scanColour(p, s.currentColour);
+  s.calculate.resultLabel = "AREA=";
+  finishResult(p, sums, sums.pixelCount);
+  resumeAt(ResumePoint::showCursorMode);
+}
+
+// The box prompt stays on the prompt line: only the speed and the colours are written again.
+[[noreturn]] void markZone(Program& p, const std::string& option) {
+  SessionState& s = p.state;
+  s.calculate.calcOption = option;
+  startRubberBox(p);
+  s.calculate.secondCornerPending = 1;
+  showSpeed(p);
+  showColours(p);
+  resumeAt(ResumePoint::pollKeys);
+}
+
+[[noreturn]] void showLastResult(Program& p) {
+  p.state.activeFunction = ActiveFunction::none;
+  hideCursor(p);
+  showResult(p);
+  resumeAt(ResumePoint::showCursorMode);
+}
+
+[[noreturn]] void calculateFunction(Program& p) {
+  SessionState& s = p.state;
+  if (s.calculate.secondCornerPending == 1) calculate(p);
+  for (;;) {
+    s.activeFunction = ActiveFunction::calculate;
+    const std::string key = optionLine(p);
+    if (key == "A") showLastResult(p);
+    if (key == "a" || key == "m") markZone(p, key);
+  }
+}
+
+}  // namespace
+
+const FunctionRow calculateRow{.key = 5,
+                               .label = "calculate",
+                               .menuRow = ActiveFunction::calculate,
+                               .continuable = true,
+                               .body = calculateFunction};

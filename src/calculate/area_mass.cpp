@@ -95,8 +95,7 @@ std::array<int16_t, 4> askDensities(Program& p) {
     clearPromptArea(p);
     printText(p.machine, "Enter density for color");
     printNumber(p.machine, k);
-    const auto answer = readLine(p.machine, {" ", {ItemKind::Integer}, true, true, false});
-    densities[k] = cint(answer[0].number);
+    densities[k] = cint(readNumberInRow(p.machine, " ", ItemKind::Integer));
   }
   return densities;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "modify/rotation.h"
+#include "modify/zoom_view.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "session/cursor.h"
@@ -35,6 +36,8 @@ constexpr ModsOperation operations[] = {
     {"z", scaleSetup},
     {"a", repeatTurn},
     {ctrlR, quarterTurn},
+    {"Z", zoomScreen},
+    {"F", viewScreen},
 };
 
 const ModsOperation* operationOf(std::string_view answer) {

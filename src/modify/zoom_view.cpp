@@ -59,8 +59,7 @@ bool zoomFits(const SessionState& s, float z) {
 float askScaleFactor(Program& p) {
   for (;;) {
     clearPromptArea(p);
-    // the answer stays on row 25: a new line there would scroll the drawing before it is zoomed
-    const auto z = static_cast<float>(readNumber(p.machine, "Enter scale factor", true));
+    const auto z = static_cast<float>(readNumberInRow(p.machine, "Enter scale factor"));
     if (zoomFits(p.state, z)) return z;
     beep(p.machine);
   }
@@ -154,8 +153,9 @@ ViewCosines askViewAngles(Program& p) {
   const SessionState& s = p.state;
   for (;;) {
     clearPromptArea(p);
-    const auto answers = readLine(
-        p.machine, {"View position deg. H,V", {ItemKind::Number, ItemKind::Number}, true, true, false});
+    LineRequest request{"View position deg. H,V", {ItemKind::Number, ItemKind::Number}};
+    request.keepRow = true;
+    const auto answers = readLine(p.machine, request);
     const auto h = static_cast<float>(answers[0].number) * 3.141593f / 180;
     const auto v = static_cast<float>(answers[1].number) * 3.141593f / 180;
     const ViewCosines view{std::cos(h), std::cos(v)};

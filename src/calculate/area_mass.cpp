@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/basic_numbers.h"
 #include "platform/console.h"
@@ -22,30 +23,71 @@
 namespace {
 
 // What one scan of the zone adds up. The sums are kept as offsets from the zone's middle, summed
-// in single precision in exactly this order, so a centre comes out as it always has.
+// in single precision column by column, top to bottom, so a centre comes out as it always has.
 struct ZoneSums {
   float pixelCount = 0, sumX = 0, sumY = 0;
   float zoneMidX = 0, zoneMidY = 0;
 };
 
-ZoneSums scanColour(Program& p, int16_t c) {
+// The zone's pixels, read once for all the colours of one calculation, a pixel row at a time:
+// one capture of a row costs about what one getPixel does. They are kept column by column, in
+// the order in which a scan takes them.
+struct ZonePixels {
+  bool read = false;
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+  std::vector<int8_t> colours;
+
+  int height() const { return bottom - top + 1; }
+};
+
+void readZone(Program& p, ZonePixels& zone) {
+  const SessionState& s = p.state;
+  Machine& m = p.machine;
+  zone.left = cint(s.anchorX);
+  zone.right = cint(s.farCornerX);
+  zone.top = cint(s.anchorY);
+  zone.bottom = cint(s.farCornerY);
+  const int width = zone.right - zone.left + 1, height = zone.height();
+  zone.colours.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), -1);
+  const int bits = bitsPerPixel(m.display);
+  const int mask = (1 << bits) - 1;
+  std::array<int16_t, 2 + textBufferColumns / 2> row{};  // one row of 80 bytes
+  const std::span<const uint8_t> pixels = wordBytes(std::span<const int16_t>(row)).subspan(4);
+  for (int16_t y = zone.top; y <= zone.bottom; ++y) {
+    captureBlock(m, zone.left, y, zone.right, y, row);
+    int8_t* column = zone.colours.data() + (y - zone.top);
+    for (int i = 0, bit = 0; i < width; ++i, bit += bits, column += height)
+      *column = static_cast<int8_t>((pixels[bit / 8] >> (8 - bits - bit % 8)) & mask);
+  }
+  zone.read = true;
+}
+
+ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
   SessionState& s = p.state;
   clearPromptArea(p);
   printText(p.machine, "Calculating for color");
   printNumber(p.machine, c);
   printText(p.machine, s.busySuffix);
+  if (!zone.read) readZone(p, zone);
   ZoneSums sums;
   sums.zoneMidX = (s.farCornerX + s.anchorX) * 0.5f;
   sums.zoneMidY = (s.farCornerY + s.anchorY) * 0.5f;
-  const int16_t left = cint(s.anchorX), right = cint(s.farCornerX);
-  const int16_t top = cint(s.anchorY), bottom = cint(s.farCornerY);
-  for (int16_t x = left; x <= right; ++x)
-    for (int16_t y = top; y <= bottom; ++y)
-      if (getPixel(p.machine, x, y) == c) {
-        sums.pixelCount = sums.pixelCount + 1;
-        sums.sumX = (x + sums.sumX) - sums.zoneMidX;
-        sums.sumY = (y + sums.sumY) - sums.zoneMidY;
-      }
+  // The rows of the colour in each column are picked out first, without a branch for each pixel,
+  // and then summed in their order.
+  std::array<int16_t, 200> rows{};
+  const int8_t* pixel = zone.colours.data();
+  for (int16_t x = zone.left; x <= zone.right; ++x) {
+    int found = 0;
+    for (int16_t y = zone.top; y <= zone.bottom; ++y) {
+      rows[found] = y;
+      found += *pixel++ == c;
+    }
+    for (int i = 0; i < found; ++i) {
+      sums.pixelCount = sums.pixelCount + 1;
+      sums.sumX = (x + sums.sumX) - sums.zoneMidX;
+      sums.sumY = (rows[i] + sums.sumY) - sums.zoneMidY;
+    }
+  }
   return sums;
 }
 
@@ -106,11 +148,12 @@ std::array<int16_t, 4> askDensities(Program& p) {
   SessionState& s = p.state;
   const std::array<int16_t, 4> densities = askDensities(p);
   float totalMass = 0, momentX = 0, momentY = 0;
+  ZonePixels zone;
   ZoneSums sums;
   for (int16_t c = 0; c < 4 / s.screenMode; ++c) {
     const int16_t d = densities[c];
     if (d == 0) continue;
-    sums = scanColour(p, c);
+    sums = scanColour(p, zone, c);
     totalMass = d * sums.pixelCount + totalMass;
     momentX = d * sums.sumX + momentX;
     momentY = d * sums.sumY + momentY;
@@ -135,7 +178,8 @@ std::array<int16_t, 4> askDensities(Program& p) {
     s.calculate.resultLabel = "MASS=";
     calculateMass(p);
   }
-  const ZoneSums sums = scanColour(p, s.currentColour);
+  ZonePixels zone;
+  const ZoneSums sums = scanColour(p, zone, s.currentColour);
   s.calculate.resultLabel = "AREA=";
   finishResult(p, sums, sums.pixelCount);
   resumeAt(ResumePoint::showCursorMode);

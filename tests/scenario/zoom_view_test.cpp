@@ -104,6 +104,26 @@ TEST(Zoom, ReducesByTwoAboutTheMiddle) {
   EXPECT_EQ(run.machine().display.scrolls, scrolls) << "the answer stays on row 25";
 }
 
+// The centring offsets are 160 and 96 on the 640-pixel screen too, so the reduced picture,
+// (0, 0) to (320, 100), stands left of the middle.
+TEST(Zoom, ReducesTheWideScreenLeftOfTheMiddle) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  run.scenario.setDefault(1, "\"h\"");
+  run.start("n");
+  hideCursor(*run.program);
+  setPixel(run.machine(), 100, 20, 1);
+  setPixel(run.machine(), 600, 100, 1);
+  run.more("k {F1} Z 2{Enter}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(getPixel(run.machine(), 130, 58), 1);  // (50, 10) moved by (80, 48)
+  EXPECT_EQ(getPixel(run.machine(), 380, 98), 1);  // (300, 50)
+  EXPECT_EQ(getPixel(run.machine(), 100, 20), 0);
+  EXPECT_EQ(getPixel(run.machine(), 600, 100), 0);
+  EXPECT_EQ(run.state().copy.capturedWidthBits, 321);
+  EXPECT_EQ(run.state().copy.capturedHeight, 101);
+}
+
 struct AnswerCase {
   const char* answer;
   float scale;
@@ -196,9 +216,13 @@ TEST(Zoom, FactorsThatCannotBeCarriedOut) {
   ProgramRun run(scenario);
   const std::vector<int> before = startWith(run, stripes);
   const int beeps = run.machine().beeps;
-  run.more("{F1} Z .00001{Enter} -1e6{Enter} {text asked.txt} 0{Enter} {text zero.txt} x");
+  const uint64_t scrolls = run.machine().display.scrolls;
+  run.more("{F1} Z abc{Enter} {text redo.txt} .00001{Enter} -1e6{Enter} {text asked.txt} 0{Enter} "
+           "{text zero.txt} x");
   ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(bottomRow(scenario, "redo.txt"), "?Redo from start?");
   EXPECT_EQ(bottomRow(scenario, "asked.txt"), "Enter scale factor?");
+  EXPECT_EQ(run.machine().display.scrolls, scrolls) << "a wrong answer is asked again on row 25";
   EXPECT_EQ(bottomRow(scenario, "zero.txt").substr(0, 27), "Dimension error. Try again.");
   EXPECT_EQ(run.machine().beeps, beeps + 3) << "two refusals and the trap";
   EXPECT_EQ(run.state().scale, 1);

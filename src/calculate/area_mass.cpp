@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,7 @@ ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
   // The rows of the colour in each column are picked out first, without a branch for each pixel,
   // and then summed in their order.
   std::array<int16_t, 200> rows{};
+  assert(zone.height() <= static_cast<int>(rows.size()));
   const int8_t* pixel = zone.colours.data();
   for (int16_t x = zone.left; x <= zone.right; ++x) {
     int found = 0;

@@ -1,7 +1,7 @@
 // The window on a virtual X server: a short session typed with real key events (the scale
 // dialogue, cursor moves, F8, a page key, text typed into the drawing) shows the same picture as
 // the key script of the same keys, and closing the window keeps the accepted drawing in the
-// workspace files.
+// workspace files. A turn of very many steps is shown as it is drawn, and the close box ends it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -319,6 +319,52 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   EXPECT_EQ(waitForExit(program.process, 5s), 0) << readFile(folders.root / "window.log");
   EXPECT_EQ(drawingRows(readFile(home / workspace).substr(7)), accepted)
       << "closing writes the accepted drawing";
+}
+
+// A text turned by a ten-thousandth of a degree a step, a billion times: the copies fan out for
+// many seconds, and the window must go on showing them and answering its close box meanwhile.
+const std::vector<Step> longTurn{
+    {"key F1", ""},     {"key alt+r", ""},  // all colours: the text is in colour 3
+    {"key Return", ""},  // the first corner at the pivot
+    {"key Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right "
+     "Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right", ""},
+    {"key Return", ""},  {"type n", ""},
+    {"type 1000000000", ""}, {"key Return", ""},
+    {"type 0.0001", ""}, {"key Return", ""},
+};
+
+TEST(Window, ALongTurnIsShownAsItIsDrawnAndTheCloseBoxEndsIt) {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+    ASSERT_TRUE(onPath(tool)) << tool << " is missing: scripts/setup-machine.sh installs it";
+  Folders folders;
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  setenv("DISPLAY", server.display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  WindowProgram program;
+  program.process.pid =
+      spawn({MERIGRAF_BINARY, "--home", folders.home("window").string()}, folders.root / "window.log");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+
+  press({moving.begin(), moving.begin() + 5});
+  press({typing.begin(), typing.begin() + 5});
+  press(longTurn);
+  std::this_thread::sleep_for(500ms);
+  const Picture early = grab(window, folders.root / "early.xwd");
+  std::this_thread::sleep_for(1500ms);
+  const Picture later = grab(window, folders.root / "later.xwd");
+  ASSERT_GE(early.width, 320);
+  ASSERT_GE(later.width, 320);
+  const Picture earlyDrawing = scaledDown(early), laterDrawing = scaledDown(later);
+  int differing = 0;  // in the drawing area, above the step count on row 25
+  for (size_t i = 0; i < 640 * 192; ++i) differing += earlyDrawing.pixels[i] != laterDrawing.pixels[i];
+  EXPECT_GT(differing, 0) << "the copies drawn meanwhile are on the screen";
+
+  kill(program.process.pid, SIGTERM);  // the close box
+  EXPECT_EQ(waitForExit(program.process, 5s), 0) << readFile(folders.root / "window.log");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr size_t figureBlockWords = 10002;
 constexpr size_t pageBlockWords = 1923;
 constexpr size_t rowBlockWords = 323;
 constexpr size_t titleBlockWords = 1101;
-constexpr size_t lineBlockWords = 102;  // one column of 200 rows, or one whole row
+constexpr size_t lineBlockWords = 102;  // 204 bytes: one column of 200 rows, or one whole row
 
 using CursorBlock = std::array<int16_t, cursorBlockWords>;
 using FigureBlock = std::array<int16_t, figureBlockWords>;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,34 +32,51 @@ struct ZoneSums {
 };
 
 // The zone's pixels, read once for all the colours of one calculation, a pixel row at a time:
-// one capture of a row costs about what one getPixel does. They are kept column by column, in
-// the order in which a scan takes them.
+// one capture of a row costs about what one getPixel does. For each colour they are kept as the
+// rows where it stands, column after column, in the order in which a scan takes them.
 struct ZonePixels {
   bool read = false;
-  int16_t left = 0, top = 0, right = 0, bottom = 0;
-  std::vector<int8_t> colours;
-
-  int height() const { return bottom - top + 1; }
+  int16_t left = 0, right = 0;
+  std::array<std::unique_ptr<int16_t[]>, 4> rows;
+  std::array<std::vector<int16_t>, 4> perColumn;  // how many rows of the colour each column has
 };
 
-void readZone(Program& p, ZonePixels& zone) {
-  const SessionState& s = p.state;
+// Colour by colour, column by column.
+std::vector<int8_t> zoneColumns(Program& p, const ZonePixels& zone, int16_t top, int16_t bottom) {
   Machine& m = p.machine;
-  zone.left = cint(s.anchorX);
-  zone.right = cint(s.farCornerX);
-  zone.top = cint(s.anchorY);
-  zone.bottom = cint(s.farCornerY);
-  const int width = zone.right - zone.left + 1, height = zone.height();
-  zone.colours.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), -1);
+  const int width = zone.right - zone.left + 1, height = bottom - top + 1;
+  std::vector<int8_t> columns(static_cast<size_t>(width) * height);
   const int bits = bitsPerPixel(m.display);
   const int mask = (1 << bits) - 1;
   std::array<int16_t, 2 + textBufferColumns / 2> row{};  // one row of 80 bytes
   const std::span<const uint8_t> pixels = wordBytes(std::span<const int16_t>(row)).subspan(4);
-  for (int16_t y = zone.top; y <= zone.bottom; ++y) {
+  for (int16_t y = top; y <= bottom; ++y) {
     captureBlock(m, zone.left, y, zone.right, y, row);
-    int8_t* column = zone.colours.data() + (y - zone.top);
+    int8_t* column = columns.data() + (y - top);
     for (int i = 0, bit = 0; i < width; ++i, bit += bits, column += height)
       *column = static_cast<int8_t>((pixels[bit / 8] >> (8 - bits - bit % 8)) & mask);
+  }
+  return columns;
+}
+
+void readZone(Program& p, ZonePixels& zone) {
+  const SessionState& s = p.state;
+  zone.left = cint(s.anchorX);
+  zone.right = cint(s.farCornerX);
+  const int16_t top = cint(s.anchorY), bottom = cint(s.farCornerY);
+  const std::vector<int8_t> columns = zoneColumns(p, zone, top, bottom);
+  const int width = zone.right - zone.left + 1;
+  std::array<int16_t*, 4> end{};
+  for (int k = 0; k < 4; ++k) {
+    zone.rows[k] = std::make_unique_for_overwrite<int16_t[]>(columns.size());
+    zone.perColumn[k].assign(width, 0);
+    end[k] = zone.rows[k].get();
+  }
+  const int8_t* colour = columns.data();
+  for (int i = 0; i < width; ++i) {
+    const std::array<int16_t*, 4> start = end;
+    for (int16_t y = top; y <= bottom; ++y) *end[*colour++]++ = y;
+    for (int k = 0; k < 4; ++k) zone.perColumn[k][i] = static_cast<int16_t>(end[k] - start[k]);
   }
   zone.read = true;
 }
@@ -74,23 +91,14 @@ ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
   ZoneSums sums;
   sums.zoneMidX = (s.farCornerX + s.anchorX) * 0.5f;
   sums.zoneMidY = (s.farCornerY + s.anchorY) * 0.5f;
-  // The rows of the colour in each column are picked out first, without a branch for each pixel,
-  // and then summed in their order.
-  std::array<int16_t, 200> rows{};
-  assert(zone.height() <= static_cast<int>(rows.size()));
-  const int8_t* pixel = zone.colours.data();
-  for (int16_t x = zone.left; x <= zone.right; ++x) {
-    int found = 0;
-    for (int16_t y = zone.top; y <= zone.bottom; ++y) {
-      rows[found] = y;
-      found += *pixel++ == c;
-    }
-    for (int i = 0; i < found; ++i) {
+  if (c < 0 || c > 3) return sums;
+  const int16_t* row = zone.rows[c].get();
+  for (int16_t x = zone.left; x <= zone.right; ++x)
+    for (int n = zone.perColumn[c][x - zone.left]; n > 0; --n) {
       sums.pixelCount = sums.pixelCount + 1;
       sums.sumX = (x + sums.sumX) - sums.zoneMidX;
-      sums.sumY = (rows[i] + sums.sumY) - sums.zoneMidY;
+      sums.sumY = (*row++ + sums.sumY) - sums.zoneMidY;
     }
-  }
   return sums;
 }
 

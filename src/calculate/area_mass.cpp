@@ -41,7 +41,7 @@ struct ZonePixels {
   std::array<std::vector<int16_t>, 4> perColumn;  // how many rows of the colour each column has
 };
 
-// Colour by colour, column by column.
+// The colours of the zone's pixels, column by column.
 std::vector<int8_t> zoneColumns(Program& p, const ZonePixels& zone, int16_t top, int16_t bottom) {
   Machine& m = p.machine;
   const int width = zone.right - zone.left + 1, height = bottom - top + 1;

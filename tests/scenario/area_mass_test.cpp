@@ -9,6 +9,7 @@
 #include "platform/basic_numbers.h"
 #include "platform/display.h"
 #include "program_run.h"
+#include "session/cursor_image.h"
 
 namespace {
 
@@ -158,6 +159,39 @@ TEST(Area, OptionAShowsTheLastResult) {
   EXPECT_EQ(run.state().cursorImage.cursorShownX, 25);
   EXPECT_EQ(run.state().cursorImage.cursorShownY, 45);
   EXPECT_EQ(run.state().activeFunction, ActiveFunction::none);
+}
+
+// The offsets are summed in single precision column by column, top to bottom. With a middle that
+// a single cannot hold exactly, each step rounds, and only that order gives the documented centre.
+TEST(Area, SumsInTheDocumentedOrder) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  run.scenario.setDefault(1, "\"h\"");
+  run.start("n");
+  hideCursor(*run.program);
+  const auto lit = [](int x, int y) { return x < 400 && (x * 5 + y * 3) % 7 != 0; };
+  for (int16_t y = 0; y < 192; ++y)
+    for (int16_t x = 0; x < 640; ++x)
+      if (lit(x, y)) setPixel(run.machine(), x, y, 1);
+  run.more("k");
+  markZone(run, "a", 0, 0.3f, 638, 191.3f);
+  const float zoneMidX = (638 + 0.0f) * 0.5f, zoneMidY = (191.3f + 0.3f) * 0.5f;
+  float count = 0, sumX = 0, sumY = 0, rowMajorY = 0;
+  for (int16_t x = 0; x <= 638; ++x)
+    for (int16_t y = 0; y <= 191; ++y)
+      if (lit(x, y)) {
+        count = count + 1;
+        sumX = (x + sumX) - zoneMidX;
+        sumY = (y + sumY) - zoneMidY;
+      }
+  for (int16_t y = 0; y < 192; ++y)
+    for (int16_t x = 0; x <= 638; ++x)
+      if (lit(x, y)) rowMajorY = (y + rowMajorY) - zoneMidY;
+  ASSERT_NE(rowMajorY / count + zoneMidY, sumY / count + zoneMidY) << "the order shows";
+  run.more("{F5}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.state().centreX, cint(sumX / count + zoneMidX));
+  EXPECT_EQ(run.state().centreY, sumY / count + zoneMidY);
 }
 
 struct MassCase {

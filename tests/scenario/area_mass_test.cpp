@@ -161,6 +161,21 @@ TEST(Area, OptionAShowsTheLastResult) {
   EXPECT_EQ(run.state().activeFunction, ActiveFunction::none);
 }
 
+// The command "C" of cursor mode jumps to the last centre, also after the cursor has moved on.
+TEST(Area, CommandCJumpsToTheCentre) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  startWithSquare(run);
+  markZone(run, "a", 10, 30, 40, 60);
+  run.more("{F5} x {Right*50} {Down*20} C");
+  ASSERT_EQ(run.status, 0) << run.message;
+  const SessionState& s = run.state();
+  EXPECT_EQ(s.cursorX, 25);
+  EXPECT_EQ(s.cursorY, 44.5f);
+  EXPECT_EQ(s.cursorImage.cursorShownX, 25);
+  EXPECT_EQ(s.cursorImage.cursorShownY, 45);
+}
+
 // The offsets are summed in single precision column by column, top to bottom. With a middle that
 // a single cannot hold exactly, each step rounds, and only that order gives the documented centre.
 TEST(Area, SumsInTheDocumentedOrder) {

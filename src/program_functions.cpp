@@ -2,6 +2,7 @@
 // and knows no function by name: a new function is one unit of its own and one row here.
 #include <array>
 
+#include "calculate/area_mass.h"
 #include "edit/copy.h"
 #include "edit/text.h"
 #include "files/files_menu.h"
@@ -14,15 +15,9 @@
 
 namespace {
 
-// The keys whose functions are still to come: their labels and menu rows, and the common entry.
-constexpr FunctionRow calculateRow{.key = 5,
-                                   .label = "calculate",
-                                   .menuRow = ActiveFunction::calculate,
-                                   .continuable = true};
-
-const std::array<const FunctionRow*, 9> functions{&modsRow,  &setupRow,  &printRow,
+const std::array<const FunctionRow*, 9> functions{&modsRow,    &setupRow, &printRow,
                                                   &calculateRow, &textRow, &copyRow,
-                                                  &colourRow, &speedRow, &filesRow};
+                                                  &colourRow,  &speedRow, &filesRow};
 
 }  // namespace
 

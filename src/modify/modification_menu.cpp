@@ -11,6 +11,7 @@
 #include "modify/grid_video.h"
 #include "modify/revolution.h"
 #include "modify/rotation.h"
+#include "modify/zoom_view.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "session/cursor.h"
@@ -43,6 +44,8 @@ constexpr ModsOperation operations[] = {
     {"M", mirrorScreen},
     {"g", gridDots},
     {"v", reverseVideo},
+    {"Z", zoomScreen},
+    {"F", viewScreen},
 };
 
 const ModsOperation* operationOf(std::string_view answer) {

@@ -128,6 +128,14 @@ struct PrinterSetup {
   std::array<std::string, 3> pitchCodes;
 };
 
+// The calculation (F5): its option, the pending second corner, and the last result.
+struct CalculateFields {
+  std::string calcOption;
+  int16_t secondCornerPending = 0;
+  std::string resultLabel;
+  float resultValue = 0;
+};
+
 struct SessionState {
   int16_t cursorX = 150;
   float cursorY = 100;
@@ -183,6 +191,7 @@ struct SessionState {
   TurnFields turn;
   PrintFields print;
   PrinterSetup printerSetup;  // the printer last read from its table or entered
+  CalculateFields calculate;
 
   std::array<std::array<std::string, menuEntries>, menuRows> menuText;
 

@@ -101,6 +101,13 @@ constexpr auto fieldsOf(std::type_identity<PrinterSetup>) {
                     field("widthText", &R::widthText), field("pitchCodes", &R::pitchCodes)};
 }
 
+constexpr auto fieldsOf(std::type_identity<CalculateFields>) {
+  using R = CalculateFields;
+  return std::tuple{field("calcOption", &R::calcOption),
+                    field("secondCornerPending", &R::secondCornerPending),
+                    field("resultLabel", &R::resultLabel), field("resultValue", &R::resultValue)};
+}
+
 constexpr auto fieldsOf(std::type_identity<SessionState>) {
   using R = SessionState;
   return std::tuple{
@@ -165,6 +172,7 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       record(&R::turn),
       record(&R::print),
       record(&R::printerSetup),
+      record(&R::calculate),
       hidden(&R::menuText),
       hidden(&R::cursorBlock),
       hidden(&R::figureBlock),
@@ -230,4 +238,5 @@ static_assert(field_detail::listsEveryMember<CopyFields>());
 static_assert(field_detail::listsEveryMember<TurnFields>());
 static_assert(field_detail::listsEveryMember<PrintFields>());
 static_assert(field_detail::listsEveryMember<PrinterSetup>());
+static_assert(field_detail::listsEveryMember<CalculateFields>());
 static_assert(field_detail::listsEveryMember<SessionState>());

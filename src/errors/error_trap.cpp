@@ -66,11 +66,16 @@ int16_t freeMemory() {
   resumeAt(ResumePoint::redrawCursor);
 }
 
-// The erase-only capture halves its rectangle from the right until it fits.
-TrapAnswer narrowEraseCapture(Program& p) {
+// The erase-only capture halves its rectangle from the right until it fits. Rounding halves up,
+// a rectangle two columns wide keeps its width, so one whose right edge lies off the screen
+// (a corner marked in the other mode) might never fit: the halving stops where the rectangle
+// can shrink no further, and false leaves the error to be answered like any other.
+bool narrowEraseCapture(Program& p) {
   SessionState& s = p.state;
-  s.farCornerX = cint((s.anchorX + s.farCornerX) / 2);
-  return TrapAnswer::retry;
+  const int16_t middle = cint((s.anchorX + s.farCornerX) / 2);
+  if (middle >= s.farCornerX) return false;
+  s.farCornerX = middle;
+  return true;
 }
 
 TrapAnswer judge(Program& p, int16_t number, Step step) {
@@ -89,7 +94,7 @@ TrapAnswer judge(Program& p, int16_t number, Step step) {
   s.activeFunction = 0;
   locateText(p.machine, 25, 1);
   if (const std::string_view message = messageOf(number); !message.empty()) showMessage(p, message);
-  if (number == 5 && step == Step::eraseCapture) return narrowEraseCapture(p);
+  if (number == 5 && step == Step::eraseCapture && narrowEraseCapture(p)) return TrapAnswer::retry;
   if (number == 5) resumeAt(ResumePoint::showCursorMode);
   if (!p.loopStarted) throw ProgramEnd{1, std::string(platformMessage(number))};
   showMessage(p, platformMessage(number));

@@ -1,13 +1,15 @@
 // The error trap. A disk or printer failure, a bad name or an impossible request must never cost
 // the user the drawing: the trap shows the message with the settings summary, waits for a key,
 // restores the page and resumes the command loop. Only a failure during start-up, before the loop
-// ever ran, and a failure of the trap itself end the program.
+// ever ran, and a failure of the trap itself end the program; the latter writes the accepted
+// drawing to the workspace first.
 #include "errors/error_trap.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "files/screen_files.h"
 #include "platform/basic_numbers.h"
 #include "platform/disk.h"
 #include "platform/display.h"
@@ -100,6 +102,20 @@ TrapAnswer judge(Program& p, int16_t number, Step step) {
   showMessage(p, platformMessage(number));
 }
 
+// A failure of the trap's own work ends the program. The drawing accepted so far goes to the
+// workspace files first, as when the window is closed, so that nothing confirmed is lost.
+[[noreturn]] void endProgram(Program& p, int16_t number) {
+  std::string message(platformMessage(number));
+  discardOpenFile(p.machine);
+  try {
+    writeAcceptedDrawing(p);
+  } catch (const PlatformError& error) {
+    message += "\nmerigraf: the drawing could not be written to the workspace: " +
+               std::string(platformMessage(error.number));
+  }
+  throw ProgramEnd{1, message};
+}
+
 struct TrapAtWork {
   Program& p;
   explicit TrapAtWork(Program& program) : p(program) { p.trapAtWork = true; }
@@ -109,11 +125,11 @@ struct TrapAtWork {
 }  // namespace
 
 TrapAnswer handleError(Program& p, int16_t number, Step step) {
-  if (p.trapAtWork) throw ProgramEnd{1, std::string(platformMessage(number))};
+  if (p.trapAtWork) endProgram(p, number);
   TrapAtWork atWork(p);
   try {
     return judge(p, number, step);
   } catch (const PlatformError& error) {
-    throw ProgramEnd{1, std::string(platformMessage(error.number))};
+    endProgram(p, error.number);
   }
 }

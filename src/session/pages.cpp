@@ -3,19 +3,25 @@
 #include "session/pages.h"
 
 #include <algorithm>
+#include <cassert>
 
-#include "files/screen_files.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "session/cursor_image.h"
 #include "session/session_state.h"
+#include "session/workspace.h"
 
 namespace {
 
 constexpr int copyView = 6, titleView = 7;
 constexpr int16_t stripRows = 48;
 
-int pageNumber(const SessionState& s) { return cint(s.page); }
+int pageNumber(const SessionState& s) {
+  const int page = cint(s.page);
+  assert(page >= 1 && page <= titleView);
+  return page;
+}
 
 int16_t screenRight(const SessionState& s) { return static_cast<int16_t>(320 * s.screenMode - 1); }
 
@@ -49,7 +55,7 @@ void saveTitleView(Program& p) {
 
 // A corner may be marked, or a capture be under way, before any block was ever held: the copy
 // view is empty then.
-bool holdsBlock(const SessionState& s) { return s.capturedWidthBits > 0 && s.capturedHeight > 0; }
+bool holdsBlock(const SessionState& s) { return s.copy.capturedWidthBits > 0 && s.copy.capturedHeight > 0; }
 
 // The erase-only option uses titleBlock as its scratch, and the rectangle it leaves there may be
 // taller than the rows below (0, 20): only its top rows are shown, as the view's save stores them.
@@ -70,14 +76,14 @@ void countSave(Program& p) {
 
 void restorePage(Program& p) {
   SessionState& s = p.state;
-  s.cursorAction = 0;
+  s.cursorAction = CursorAction::none;
   if (s.pagesValid == 0) {
     clearScreen(p.machine);
     return;
   }
   switch (pageNumber(s)) {
     case copyView:
-      if (s.copyState != 0) {
+      if (s.copy.copyState != CopyState::empty) {
         clearScreen(p.machine);
         restoreCapturedSize(s);
         if (holdsBlock(s)) putBlock(p.machine, 0, 0, s.figureBlock);
@@ -100,7 +106,7 @@ void savePage(Program& p) {
     case copyView:
       captureBlock(p.machine, 0, 0, screenRight(s), 191, s.figureBlock);
       keepCapturedSize(s);
-      if (s.pixelListNext < 7690) s.repeatReady = 0;
+      if (s.turn.pixelListNext < 7690) s.turn.repeatReady = 0;
       return;
     case titleView: saveTitleView(p); return;
     default:

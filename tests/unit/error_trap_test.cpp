@@ -55,7 +55,7 @@ TEST_F(TrapFailure, TheAcceptedDrawingIsWrittenBeforeTheProgramEnds) {
   openFile(p.machine, "b:figure.fig", FileMode::Output);
   fs::remove_all(home / "b");
   try {
-    handleError(p, 61, Step::none);
+    handleError(p, ErrorNumber::diskFull, Step::none);
     FAIL() << "the trap went on";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);
@@ -76,7 +76,7 @@ TEST_F(TrapFailure, AWorkspaceThatCannotBeWrittenIsSaidSo) {
   openFile(p.machine, "b:figure.fig", FileMode::Output);
   fs::remove_all(home / "b");
   try {
-    handleError(p, 61, Step::none);
+    handleError(p, ErrorNumber::diskFull, Step::none);
     FAIL() << "the trap went on";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);

@@ -69,6 +69,29 @@ int16_t freeMemory() {
   resumeAt(ResumePoint::redrawCursor);
 }
 
+// What is wrong with a defaults file that start-up cannot use, told beside the platform's message.
+constexpr std::array defaultsFaults{
+    ErrorMessage{ErrorNumber::inputPastEnd,
+                 "the file ends before its eleven settings and 88 menu lines"},
+    ErrorMessage{ErrorNumber::overflow, "the number is too large"},
+    ErrorMessage{ErrorNumber::divisionByZero, "the screen ratio is 0"},
+};
+
+// Without its defaults the program would run with no function key or cursor key working: it ends
+// and names the file, the line and what is wrong there.
+[[noreturn]] void endStartUp(Program& p, ErrorNumber number) {
+  const Machine& m = p.machine;
+  std::string message = "merigraf: vesk.dft";
+  if (number == ErrorNumber::fileNotFound) {
+    message += " is missing from the home folder " + m.disk.home.string();
+  } else if (m.disk.channel.kind == ChannelKind::Input) {
+    message += ", line " + std::to_string(itemLine(p.machine));
+    for (const ErrorMessage& fault : defaultsFaults)
+      if (fault.number == number) message += ": " + std::string(fault.text);
+  }
+  throw ProgramEnd{1, message + " (" + std::string(platformMessage(number)) + ")"};
+}
+
 // The erase-only capture halves its rectangle from the right until it fits. Rounding halves up,
 // a rectangle two columns wide keeps its width, so one whose right edge lies off the screen
 // (a corner marked in the other mode) might never fit: the halving stops where the rectangle
@@ -83,13 +106,19 @@ bool narrowEraseCapture(Program& p) {
 
 TrapAnswer judge(Program& p, ErrorNumber number, Step step) {
   SessionState& s = p.state;
+  if (step == Step::defaultsFileRead) endStartUp(p, number);
+  // An empty or unreadable printer defaults file means no default printer, as a missing one.
+  if (step == Step::printerDefaultsRead) {
+    closeAll(p.machine);
+    return TrapAnswer::continueAfter;
+  }
   if (number == ErrorNumber::fileNotFound) {
     if (step == Step::settingsFileRead) {
       closeAll(p.machine);
       return TrapAnswer::continueAfter;
     }
     if (step == Step::figureSaveListing || step == Step::figureLoadListing ||
-        step == Step::printerTableListing || step == Step::printerDefaultsOpen)
+        step == Step::printerTableListing)
       return TrapAnswer::continueAfter;
   }
   if (number == ErrorNumber::illegalFunctionCall && step == Step::zoomBlock) return TrapAnswer::continueAfter;

@@ -5,6 +5,7 @@
 // name says leaves the held block as it was.
 #include "files/figure_files.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,22 @@ void writeFigureFile(Program& p, const std::string& name, int n) {
   closeAll(m);
 }
 
+// The size words must describe a block that the screen can show, and the file must hold all of
+// its rows: a held block of another shape would be put down, and repeated with its size as the
+// step, from words that the file never gave. Words after the rows are the figure's own margin.
+void checkFigureSize(std::span<const int16_t> words, size_t bytesHeld) {
+  if (bytesHeld < 4) raiseError(ErrorNumber::badFileMode);
+  const int widthBits = words[0], height = words[1];
+  if (widthBits < 1 || widthBits > 640 || height < 1 || height > 200)
+    raiseError(ErrorNumber::badFileMode);
+  const auto rowBytes = static_cast<size_t>((widthBits + 7) / 8);
+  if (4 + rowBytes * static_cast<size_t>(height) > bytesHeld) raiseError(ErrorNumber::badFileMode);
+}
+
 void readImageForm(Program& p, const std::string& name) {
   FigureBlock loaded = p.state.figureBlock;
-  loadImage(p.machine, name, wordBytes(std::span<int16_t>(loaded)));
+  const size_t length = loadImage(p.machine, name, wordBytes(std::span<int16_t>(loaded)));
+  checkFigureSize(loaded, length);
   p.state.figureBlock = loaded;
 }
 
@@ -94,6 +108,7 @@ void readTextForm(Program& p, const std::string& name) {
   std::vector<int16_t> words;
   for (int i = 0; i <= n; ++i) words.push_back(cint(readNumberItem(m)));
   closeAll(m);
+  checkFigureSize(words, 2 * words.size());
   std::copy(words.begin(), words.end(), p.state.figureBlock.begin());
 }
 

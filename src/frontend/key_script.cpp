@@ -128,7 +128,7 @@ void addBraced(std::deque<ScriptItem>& items, std::string_view inside, int line)
   }
   const std::string key = namedKey(name);
   if (key.empty()) throw KeyScriptError("line " + std::to_string(line) + ": unknown key {" + std::string(inside) + "}");
-  for (int i = 0; i < repeat; ++i) items.push_back({ScriptStep::Key, key});
+  if (repeat > 0) items.push_back({ScriptStep::Key, key, repeat});
 }
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -159,7 +159,9 @@ void takeSnapshot(Machine& m, const KeyScript& script, const ScriptItem& item) {
 
 std::optional<std::string> takeScriptKey(Machine& m, KeyScript& script) {
   while (!script.items.empty()) {
-    ScriptItem item = std::move(script.items.front());
+    ScriptItem& front = script.items.front();
+    if (front.step == ScriptStep::Key && --front.repeat > 0) return front.value;
+    ScriptItem item = std::move(front);
     script.items.pop_front();
     if (item.step == ScriptStep::Key) return item.value;
     takeSnapshot(m, script, item);

@@ -436,6 +436,68 @@ TEST(FigureFileErrors, AFileThatIsNotWhatItsNameSaysLeavesBlockAndDrawingAsTheyW
   expectLoadRefused("long.pic", imageFile(tooLong), "Bad file mode");
 }
 
+// The size words of a figure must describe a block that the screen can show and that the file
+// holds whole; extra words after the block are taken with it, as the figure forms carry them.
+std::vector<int16_t> sized(int widthBits, int height, size_t words) {
+  std::vector<int16_t> block(std::max<size_t>(words, 2), 0x0F0F);
+  block[0] = static_cast<int16_t>(widthBits);
+  block[1] = static_cast<int16_t>(height);
+  block.resize(words);
+  return block;
+}
+
+TEST(FigureFileErrors, AFigureWhoseSizeWordsDescribeNoShowableBlockIsRefused) {
+  struct SizeCase {
+    const char* name;
+    std::vector<int16_t> words;
+    int n;  // the count of the text form
+  };
+  const SizeCase cases[] = {
+      {"wide0.fig", sized(0, 2, 6), 5},
+      {"high0.fig", sized(6, 0, 6), 5},
+      {"minus.fig", sized(-32768, 2, 6), 5},
+      {"upward.fig", sized(6, -2, 6), 5},
+      {"wide.fig", sized(641, 1, 45), 44},
+      {"tall.fig", sized(8, 201, 105), 104},
+      {"short.fig", sized(640, 200, 6), 5},
+      {"nosize.fig", sized(6, 2, 1), 0},
+      {"nocount.fig", sized(6, 2, 1), -1},
+  };
+  for (const SizeCase& c : cases) expectLoadRefused(c.name, textForm(c.words, c.n), "Bad file mode");
+  for (const SizeCase& c : cases) {
+    std::vector<int16_t> words = c.words;
+    words.resize(std::max(c.n, 1));
+    std::string name = c.name;
+    name.replace(name.size() - 3, 3, "pic");
+    expectLoadRefused(name, imageFile(words), "Bad file mode");
+  }
+}
+
+// The edges of what the screen can show: one pixel, and a block 640 bits wide and 200 rows high.
+TEST(FigureFileErrors, TheSmallestAndTheLargestShowableBlocksAreTaken) {
+  struct EdgeCase {
+    std::vector<int16_t> words;
+    int n;
+  };
+  const EdgeCase cases[] = {{sized(1, 1, 5), 4}, {sized(640, 200, 8005), 8004}};
+  for (const EdgeCase& c : cases) {
+    for (const std::string& name : {std::string("edge.fig"), std::string("edge.pic")}) {
+      SCOPED_TRACE(std::to_string(c.words[0]) + " " + name);
+      Scenario scenario;
+      std::vector<int16_t> words = c.words;
+      if (name.ends_with("pic")) words.resize(c.n);
+      scenario.write("../home/b/" + name,
+                     name.ends_with("pic") ? imageFile(words) : textForm(words, c.n));
+      ASSERT_EQ(scenario.run("n {F7} o " + name + "{Enter} {state s.json}").status, 0);
+      const std::string state = scenario.state("s.json");
+      EXPECT_EQ(stateNumber(state, "copyState"), 3);
+      EXPECT_EQ(stateNumber(state, "capturedWidthBits"), c.words[0]);
+      EXPECT_EQ(stateNumber(state, "capturedHeight"), c.words[1]);
+      EXPECT_EQ(stateNumber(state, "beeps"), 0);
+    }
+  }
+}
+
 TEST(FigureFileErrors, ACountOf10001FillsTheWholeArrayAndIsTaken) {
   std::vector<int16_t> words(10002, 0);
   words[0] = 6;

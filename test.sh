@@ -1,6 +1,6 @@
 #!/bin/sh
 # Sets up the machine, builds MERIGRAF and runs every test, then runs them again on a build with
-# the address and undefined-behaviour sanitizers.
+# the address and undefined-behaviour sanitizers, and runs every fuzz target for ten seconds.
 set -eu
 cd "$(dirname "$0")"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -10,3 +10,4 @@ sh scripts/build.sh
 sh scripts/build.sh build-sanitize -DMERIGRAF_SANITIZE=ON
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 (cd build-sanitize && ctest --output-on-failure -j "$jobs" "$@")
+sh fuzz/run.sh "${MERIGRAF_FUZZ_SECONDS:-10}"

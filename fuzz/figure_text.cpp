@@ -1,0 +1,9 @@
+// A figure file in the text form: loaded into the held block and put down twice.
+#include "fuzz_home.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  resetHome();
+  writeHomeFile("b/fuzz.fig", bytesOf(data, size));
+  playProgram("n {F7} o fuzz.fig{Enter} {Enter} {Right*9} {Enter}");
+  return 0;
+}

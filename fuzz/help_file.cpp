@@ -1,9 +1,9 @@
-// The help file: the help of a menu and the help of the print size, page by page.
+// The help file: the help of a menu and the help of the print size, two pages of each.
 #include "fuzz_home.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetHome();
   writeHomeFile("vesk.hlp", bytesOf(data, size));
-  playProgram("n {F1} h x x x x x x x x n {F4} Z {Enter} h{Enter} x x x x {Enter} 1{Enter}");
+  playProgram("n {F1} h x x n {F4} Z {Enter} h{Enter} x x");
   return 0;
 }

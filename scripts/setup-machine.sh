@@ -4,7 +4,9 @@
 set -eu
 
 PACKAGES="g++ cmake make pkg-config libpng-dev libsdl2-dev libgtest-dev libgmock-dev \
-libbenchmark-dev xvfb xdotool x11-apps clang libclang-rt-14-dev"
+libbenchmark-dev xvfb xdotool x11-apps"
+# The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
+PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 
 missing=""
 for package in $PACKAGES; do

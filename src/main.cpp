@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/convert.h"
 #include "frontend/key_script.h"
 #include "frontend/sdl_window.h"
 #include "platform/disk.h"
@@ -188,6 +189,7 @@ int runToTheEnd(Program& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "convert") return runConvert(argc - 2, argv + 2);
   const auto started = std::chrono::steady_clock::now();
   const Options options = parseOptions(argc, argv);
   auto program = std::make_unique<Program>();

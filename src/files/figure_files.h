@@ -20,3 +20,10 @@ void saveFigure(Program& p);
 // Loads a figure into the held block; false when no name was given.
 bool loadFigure(Program& p);
 void listFigureFiles(Program& p, char letter, bool saving);
+
+// The forms as the name chooses them, with the words N of figureLength for writing. A file is
+// read aside first and the held block changes only when it is whole.
+void writeFigureFile(Program& p, const std::string& name, int n);
+void readFigureFile(Program& p, const std::string& name);
+// The program only writes the subroutine form; reading it back serves the converter.
+void readFigureSubroutine(Program& p, const std::string& name);

@@ -16,10 +16,12 @@
 
 #include "frontend/convert.h"
 #include "frontend/key_script.h"
+#include "frontend/paper_printer.h"
 #include "frontend/sdl_window.h"
 #include "platform/disk.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "printing/printer_table.h"
 #include "session/command_loop.h"
 #include "session/startup.h"
 #include "session/state_snapshot.h"
@@ -194,6 +196,7 @@ int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   auto program = std::make_unique<Program>();
   setUpMachine(program->machine, options, argv[0]);
+  attachPaperPrinter(program->machine, [&p = *program] { return printerLineByte(p.state.printerSetup); });
   if (options.keys) {
     attachScript(*program, *options.keys);
   } else {

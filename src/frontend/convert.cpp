@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "files/figure_files.h"
+#include "frontend/paper_printer.h"
 #include "frontend/screen_picture.h"
 #include "platform/basic_numbers.h"
 #include "platform/disk.h"
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view usage =
-    "usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect]\n";
+    "usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect] [--line-byte N]\n";
 
 constexpr std::string_view help =
     "\n"
@@ -52,12 +53,16 @@ constexpr std::string_view help =
     "                   at its own size\n"
     "  picture (.png, .jpg, .jpeg, .gif, .bmp) to .scn or to a figure file: fitted into the\n"
     "                   screen keeping the shape it has on the 4:3 monitor, in the mode's colours\n"
+    "  printer job (.prn) to .png: one picture a sheet, OUT's name with -1, -2, ... added\n"
+    "                   (x.png gives x-1.png, x-2.png, ...), each name written on standard output\n"
     "\n"
     "  --mode 1|2       the screen mode: 1, 320 x 200 in four colours (the default), or 2,\n"
     "                   640 x 200 in two\n"
     "  --dither HOW     for pictures in: diffuse spreads each pixel's colour error over its\n"
     "                   neighbours (the default); none takes the nearest colour alone\n"
     "  --aspect         for screen files: the picture at 4:3, 640 x 480, as the window shows it\n"
+    "  --line-byte N    for printer jobs: the byte that ends a line on the printer (13, carriage\n"
+    "                   return, unless the printer table says another)\n"
     "\n"
     "Exit status: 0 done, 1 failed (the file named could not be read or written), 2 a command\n"
     "line that asks for no conversion. OUT is written whole or not at all.\n";
@@ -74,7 +79,7 @@ struct Failure {
 
 [[noreturn]] void badUsage(const std::string& problem) { throw Failure{2, problem}; }
 
-enum class Kind { screen, figure, picture };
+enum class Kind { screen, figure, picture, printerJob };
 
 struct Extension {
   std::string_view name;
@@ -85,7 +90,7 @@ constexpr std::array extensions{Extension{"scn", Kind::screen},  Extension{"fig"
                                 Extension{"pic", Kind::figure},  Extension{"bas", Kind::figure},
                                 Extension{"png", Kind::picture}, Extension{"jpg", Kind::picture},
                                 Extension{"jpeg", Kind::picture}, Extension{"gif", Kind::picture},
-                                Extension{"bmp", Kind::picture}};
+                                Extension{"bmp", Kind::picture}, Extension{"prn", Kind::printerJob}};
 
 struct Request {
   fs::path in, out;
@@ -93,6 +98,8 @@ struct Request {
   bool diffuse = true;
   bool ditherGiven = false;
   bool aspect = false;
+  int lineByte = '\r';
+  bool lineByteGiven = false;
   bool helpAsked = false;
 };
 
@@ -126,6 +133,13 @@ Request parseRequest(int argc, char** argv) {
       if (value != "diffuse" && value != "none") badUsage("--dither takes diffuse or none, not " + value);
       request.diffuse = value == "diffuse";
       request.ditherGiven = true;
+    } else if (isOption(arg, "--line-byte")) {
+      const std::string value = valueOf("--line-byte", arg, i, argc, argv);
+      if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), ::isdigit) ||
+          std::stoi(value) > 255)
+        badUsage("--line-byte takes a byte 0 to 255, not " + value);
+      request.lineByte = std::stoi(value);
+      request.lineByteGiven = true;
     } else if (arg.starts_with("-") && arg != "-") {
       badUsage("unknown option " + std::string(arg));
     } else {
@@ -176,12 +190,13 @@ Kind kindOfInput(const Request& request) {
   if (fs::is_directory(request.in, error)) failOn(request.in, "is a folder, not a file");
   if (const std::optional<Kind> kind = kindByExtension(request.in)) return *kind;
   if (isScreenImage(readWhole(request.in))) return Kind::screen;
-  badUsage(request.in.string() + ": unknown kind of file (not .scn, .fig, .pic, .bas, .png, .jpg, .gif or .bmp)");
+  badUsage(request.in.string() + ": unknown kind of file (not .scn, .fig, .pic, .bas, .prn, .png, .jpg, .gif or .bmp)");
 }
 
 Kind kindOfOutput(const Request& request) {
   const std::optional<Kind> kind = kindByExtension(request.out);
   if (!kind) badUsage(request.out.string() + ": unknown kind of file (not .png, .scn, .fig, .pic or .bas)");
+  if (*kind == Kind::printerJob) badUsage(request.out.string() + ": printer jobs are only read");
   if (*kind == Kind::picture && lowerCase(extensionOf(request.out)) != "png")
     badUsage(request.out.string() + ": pictures are written as PNG only");
   return *kind;
@@ -191,9 +206,11 @@ void checkConversion(const Request& request, Kind in, Kind out) {
   const bool pictureOut = out == Kind::picture;
   if ((in == Kind::picture) == pictureOut)
     badUsage("cannot convert " + request.in.string() + " to " + request.out.string() +
-             (pictureOut ? ": pictures become screen or figure files" : ": screen and figure files become pictures"));
+             (pictureOut ? ": pictures become screen or figure files"
+                         : ": screen files, figure files and printer jobs become pictures"));
   if (request.aspect && in != Kind::screen) badUsage("--aspect is for screen files only");
   if (request.ditherGiven && in != Kind::picture) badUsage("--dither is for pictures only");
+  if (request.lineByteGiven && in != Kind::printerJob) badUsage("--line-byte is for printer jobs only");
 }
 
 // --- the work folder and the scratch program ---
@@ -481,11 +498,45 @@ void pictureToFigure(Program& p, const Request& request) {
   writeOrFail(request, [&] { writeFigureFile(p, "C:" + outName(request), cint(figureLength(p.state))); });
 }
 
+// --- printer jobs to pictures of their sheets ---
+
+fs::path sheetName(const fs::path& out, size_t number) {
+  fs::path name = out;
+  name.replace_filename(out.stem().string() + "-" + std::to_string(number) + out.extension().string());
+  return name;
+}
+
+// Every sheet is made before the first is put in place, and a sheet that cannot be put in
+// place takes the ones before it away again.
+void printerJobToPictures(const Request& request, const WorkFolder& work) {
+  std::vector<fs::path> made;
+  renderJobSheets(readWhole(request.in), request.lineByte, [&](Picture&& sheet) {
+    made.push_back(work.path / ("sheet-" + std::to_string(made.size() + 1) + ".png"));
+    try {
+      writePng(made.back(), sheet);
+    } catch (const std::runtime_error&) {
+      failOn(request.out, "cannot be written");
+    }
+  });
+  if (made.empty()) failOn(request.in, "puts nothing on paper: no sheet to show");
+  for (size_t i = 0; i < made.size(); ++i) {
+    try {
+      putInPlace(made[i], sheetName(request.out, i + 1));
+    } catch (const Failure&) {
+      std::error_code ignored;
+      for (size_t j = 0; j < i; ++j) fs::remove(sheetName(request.out, j + 1), ignored);
+      throw;
+    }
+  }
+  for (size_t i = 0; i < made.size(); ++i) std::cout << sheetName(request.out, i + 1).string() << "\n";
+}
+
 void convert(const Request& request) {
   const Kind in = kindOfInput(request);
   const Kind out = kindOfOutput(request);
   checkConversion(request, in, out);
   const WorkFolder work(request.out);
+  if (in == Kind::printerJob) return printerJobToPictures(request, work);
   std::unique_ptr<Program> program = scratchProgram(work, request.mode);
   const fs::path made = work.path / outName(request);
   if (in == Kind::picture) {

@@ -1,6 +1,7 @@
 // merigraf convert: the program's own files as pictures, and pictures as the program's files.
-// A screen file or a figure file becomes a PNG as the window shows it; a PNG, JPEG, GIF or BMP
-// becomes a screen file or a figure file in the colours of a screen mode.
+// A screen file or a figure file becomes a PNG as the window shows it, a printer job the PNGs of
+// its sheets; a PNG, JPEG, GIF or BMP becomes a screen file or a figure file in the colours of a
+// screen mode.
 #pragma once
 
 // The arguments after the word "convert". Returns the exit status: 0 done, 1 failed, 2 a command

@@ -139,7 +139,7 @@ TEST(Convert, TheBinaryRefusesWithOneLineAndItsStatus) {
       {"cut.scn out.png", 1,
        "merigraf convert: cut.scn: a memory image cut short: its header gives 16384 bytes of data, the file holds 5\n"},
       {"notes.txt out.png", 2,
-       "merigraf convert: notes.txt: unknown kind of file (not .scn, .fig, .pic, .bas, .png, .jpg, .gif or .bmp)\n"},
+       "merigraf convert: notes.txt: unknown kind of file (not .scn, .fig, .pic, .bas, .prn, .png, .jpg, .gif or .bmp)\n"},
       {"cut.scn", 2, "merigraf convert: convert needs IN and OUT\n"},
   };
   for (const auto& c : cases) {

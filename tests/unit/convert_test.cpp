@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/paper_printer.h"
 #include "frontend/screen_picture.h"
 #include "platform/display.h"
 #include "platform/machine.h"
@@ -261,8 +262,9 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   writePng(at("fine.png"), filled(8, 8, white));
   putFile(at("kept.png"), "what was there");
   putFile(at("kept.scn"), "what was there");
+  putFile(at("empty.prn"), "");
   const std::vector<std::string> written{"cut.scn",  "short.fig", "huge.fig",  "wrong.fig", "text.pic", "notes.bas",
-                                         "notes.txt", "fake.png",  "empty.png", "fine.png", "kept.png", "kept.scn"};
+                                         "notes.txt", "fake.png",  "empty.png", "fine.png", "kept.png", "kept.scn", "empty.prn"};
   const RefusedCase cases[] = {
       {"truncated image", {"cut.scn", "kept.png"}, 1,
        "cut.scn: a memory image cut short: its header gives 16384 bytes of data, the file holds 1000"},
@@ -276,11 +278,15 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
       {"not a PNG", {"fake.png", "kept.scn"}, 1, "fake.png: cannot be read as a PNG picture"},
       {"missing", {"gone.scn", "kept.png"}, 1, "gone.scn: no such file"},
       {"unknown in", {"notes.txt", "kept.png"}, 2,
-       "notes.txt: unknown kind of file (not .scn, .fig, .pic, .bas, .png, .jpg, .gif or .bmp)"},
+       "notes.txt: unknown kind of file (not .scn, .fig, .pic, .bas, .prn, .png, .jpg, .gif or .bmp)"},
       {"unknown out", {"fine.png", "out.tif"}, 2, "out.tif: unknown kind of file (not .png, .scn, .fig, .pic or .bas)"},
       {"jpeg out", {"cut.scn", "out.jpg"}, 2, "out.jpg: pictures are written as PNG only"},
       {"picture to picture", {"fine.png", "kept.png"}, 2, "pictures become screen or figure files"},
-      {"screen to screen", {"cut.scn", "kept.scn"}, 2, "screen and figure files become pictures"},
+      {"screen to screen", {"cut.scn", "kept.scn"}, 2, "screen files, figure files and printer jobs become pictures"},
+      {"a job out", {"fine.png", "out.prn"}, 2, "out.prn: printer jobs are only read"},
+      {"an empty job", {"empty.prn", "kept.png"}, 1, "empty.prn: puts nothing on paper: no sheet to show"},
+      {"bad line byte", {"empty.prn", "kept.png", "--line-byte", "256"}, 2, "--line-byte takes a byte 0 to 255, not 256"},
+      {"line byte of a screen", {"cut.scn", "kept.png", "--line-byte=10"}, 2, "--line-byte is for printer jobs only"},
       {"no OUT", {"fine.png"}, 2, "convert needs IN and OUT"},
       {"three files", {"fine.png", "a.scn", "b.scn"}, 2, "unexpected argument"},
       {"bad mode", {"fine.png", "kept.scn", "--mode", "3"}, 2, "--mode takes 1 or 2, not 3"},
@@ -304,13 +310,39 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   }
 }
 
+// x.png gives x-1.png, x-2.png, ...: the sheets the paper printer makes of the job's bytes, with
+// the line byte asked for, each name on standard output.
+TEST_F(ConvertTest, APrinterJobBecomesPicturesOfItsSheets) {
+  const std::string job = "AB\rCD\r\fEF\r";
+  putFile(at("job.prn"), job);
+  for (const int lineByte : {13, 10}) {
+    SCOPED_TRACE(lineByte);
+    const std::vector<Picture> sheets = renderJob(job, lineByte);
+    ASSERT_EQ(sheets.size(), 2u);
+    ::testing::internal::CaptureStdout();
+    const std::string name = "sheets" + std::to_string(lineByte) + ".png";
+    ASSERT_EQ(convert({"job.prn", name, "--line-byte", std::to_string(lineByte)}).status, 0);
+    const std::string names = ::testing::internal::GetCapturedStdout();
+    const std::string stem = at("sheets" + std::to_string(lineByte)).string();
+    EXPECT_EQ(names, stem + "-1.png\n" + stem + "-2.png\n");
+    for (size_t i = 0; i < sheets.size(); ++i)
+      EXPECT_EQ(readPng(stem + "-" + std::to_string(i + 1) + ".png").pixels, sheets[i].pixels) << i;
+    EXPECT_FALSE(fs::exists(stem + "-3.png"));
+  }
+  EXPECT_NE(renderJob(job, 13)[0].pixels, renderJob(job, 10)[0].pixels) << "the line byte matters to this job";
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(convert({"job.prn", "plain.png"}).status, 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(readPng(at("plain-1.png")).pixels, renderJob(job, 13)[0].pixels);
+}
+
 TEST_F(ConvertTest, HelpSaysHowAndSucceeds) {
   std::string help = "--help";
   char* argv[] = {help.data()};
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(runConvert(1, argv), 0);
   const std::string text = ::testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(text.starts_with("usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect]\n"));
+  EXPECT_TRUE(text.starts_with("usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect] [--line-byte N]\n"));
   EXPECT_NE(text.find("Exit status: 0 done, 1 failed"), std::string::npos);
 }
 

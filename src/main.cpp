@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "files/screen_files.h"
 #include "frontend/key_script.h"
 #include "frontend/sdl_window.h"
 #include "platform/disk.h"
@@ -23,6 +22,7 @@
 #include "session/command_loop.h"
 #include "session/startup.h"
 #include "session/state_snapshot.h"
+#include "session/workspace.h"
 
 namespace fs = std::filesystem;
 

@@ -10,19 +10,25 @@
 #include "files/figure_files.h"
 #include "platform/basic_numbers.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
 #include "platform/tone.h"
 #include "session/cursor.h"
 #include "session/cursor_image.h"
+#include "session/function_table.h"
 #include "session/pages.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
 
 namespace {
 
-enum class CopyState : int16_t { empty = 0, marked = 1, held = 2, attached = 3, stamping = 4 };
+[[noreturn]] void copyFunction(Program& p);
+[[noreturn]] void attachBlock(Program& p);
+void fitBlock(Program& p, float x, float y);
 
-constexpr int16_t altE = 18, altS = 31, altR = 19, altM = 50;
-constexpr char ctrlC = 3, ctrlR = 18, ctrlS = 19, ctrlM = 13;
+constexpr int16_t altE = letterScanCode('E'), altS = letterScanCode('S'),
+                  altR = letterScanCode('R'), altM = letterScanCode('M');
+constexpr char ctrlC = controlCharacter('C'), ctrlR = controlCharacter('R'),
+               ctrlS = controlCharacter('S'), ctrlM = controlCharacter('M');
 
 bool isAlt(const std::string& answer, int16_t code) {
   return answer.size() == 2 && keyCode(answer) == code;
@@ -32,21 +38,19 @@ bool isOneOf(const std::string& answer, std::string_view letters) {
   return answer.size() == 1 && letters.find(answer[0]) != std::string_view::npos;
 }
 
-void setState(SessionState& s, CopyState state) { s.copyState = static_cast<int16_t>(state); }
-
 // The block's rows are as long as when it was captured or loaded, whatever its size words say.
 void drawHeld(Program& p, float x, float y, PutMode mode) {
   SessionState& s = p.state;
-  const int rowBytes = (s.capturedWidthBits + 7) / 8;
+  const int rowBytes = (s.copy.capturedWidthBits + 7) / 8;
   putBlockPart(p.machine, cint(x), cint(y), s.figureBlock, s.figureBlock[0], s.figureBlock[1],
                rowBytes, mode);
 }
 
 [[noreturn]] void markRectangle(Program& p) {
   SessionState& s = p.state;
-  s.stateBeforeMarking = s.copyState;
-  s.markedOption = s.copyOption;
-  setState(s, CopyState::marked);
+  s.copy.stateBeforeMarking = s.copy.copyState;
+  s.copy.markedOption = s.copyOption;
+  s.copy.copyState = CopyState::marked;
   startRubberBox(p);
   resumeAt(ResumePoint::pollKeys);
 }
@@ -65,7 +69,7 @@ void takeCursorPosition(SessionState& s) {
   });
   putBlock(p.machine, cint(s.anchorX), cint(s.anchorY), s.titleBlock, PutMode::Xor);
   takeCursorPosition(s);
-  s.copyState = s.stateBeforeMarking;
+  s.copy.copyState = s.copy.stateBeforeMarking;
   resumeAt(ResumePoint::confirmResult);
 }
 
@@ -74,11 +78,11 @@ void takeCursorPosition(SessionState& s) {
   SessionState& s = p.state;
   captureBlock(p.machine, cint(s.anchorX), cint(s.anchorY), cint(s.farCornerX), cint(s.farCornerY),
                s.figureBlock);
-  s.activeFunction = 0;
-  s.savedCopyState = s.copyState;
+  s.activeFunction = ActiveFunction::none;
+  s.copy.savedCopyState = s.copy.copyState;
   takeCursorPosition(s);
   keepCapturedSize(s);
-  if (s.pixelListNext < figureLength(s)) s.repeatReady = 0;
+  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
   if (option == "C") {
     saveFigure(p);
     copyFunction(p);
@@ -90,21 +94,21 @@ void takeCursorPosition(SessionState& s) {
 
 [[noreturn]] void capture(Program& p) {
   SessionState& s = p.state;
-  setState(s, CopyState::held);
+  s.copy.copyState = CopyState::held;
   restorePage(p);
   orderCorners(p);
-  if (isAlt(s.markedOption, altE)) eraseOnly(p);
-  captureHeld(p, s.markedOption);
+  if (isAlt(s.copy.markedOption, altE)) eraseOnly(p);
+  captureHeld(p, s.copy.markedOption);
 }
 
 [[noreturn]] void copyAgain(Program& p) {
   SessionState& s = p.state;
-  setState(s, CopyState::held);
+  s.copy.copyState = CopyState::held;
   s.anchorX = s.cursorX;
   s.anchorY = s.cursorY;
   hideCursor(p);
-  s.farCornerX = cint(s.screenMode * s.capturedWidthBits * 0.5f + s.anchorX);
-  s.farCornerY = s.capturedHeight + s.anchorY;
+  s.farCornerX = cint(s.screenMode * s.copy.capturedWidthBits * 0.5f + s.anchorX);
+  s.farCornerY = s.copy.capturedHeight + s.anchorY;
   s.copyOption = std::string("c");
   captureHeld(p, s.copyOption);
 }
@@ -122,22 +126,22 @@ void putAtCursor(Program& p) {
   SessionState& s = p.state;
   s.anchorX = s.cursorX;
   s.anchorY = s.cursorY;
-  s.cursorHidden = s.copyState == static_cast<int16_t>(CopyState::held) ? 0 : 1;
+  s.copy.cursorHidden = s.copy.copyState == CopyState::held ? 0 : 1;
   hideCursor(p);
-  s.figureWidthBits = s.capturedWidthBits;
-  s.figureHeight = s.capturedHeight;
+  s.copy.figureWidthBits = s.copy.capturedWidthBits;
+  s.copy.figureHeight = s.copy.capturedHeight;
   fitBlock(p, s.newCursorX, s.newCursorY);
   drawHeld(p, s.anchorX, s.anchorY, placeMode(s.copyOption));
-  s.activeFunction = 0;
+  s.activeFunction = ActiveFunction::none;
 }
 
 [[noreturn]] void startStamp(Program& p, bool repeat) {
   SessionState& s = p.state;
-  s.cursorAction = 6;
-  setState(s, CopyState::stamping);
+  s.cursorAction = CursorAction::stamping;
+  s.copy.copyState = CopyState::stamping;
   if (repeat) {
-    s.stepX = s.screenMode * s.capturedWidthBits * 0.5f;
-    s.stepY = s.capturedHeight;
+    s.stepX = s.screenMode * s.copy.capturedWidthBits * 0.5f;
+    s.stepY = s.copy.capturedHeight;
   }
   putAtCursor(p);
   resumeAt(ResumePoint::showCursorMode);
@@ -145,7 +149,7 @@ void putAtCursor(Program& p) {
 
 [[noreturn]] void placeBlock(Program& p) {
   SessionState& s = p.state;
-  setState(s, CopyState::held);
+  s.copy.copyState = CopyState::held;
   putAtCursor(p);
   restoreCapturedSize(s);
   resumeAt(ResumePoint::confirmResult);
@@ -181,24 +185,23 @@ bool isStampOption(const std::string& option) {
          isAlt(option, altS);
 }
 
-}  // namespace
 
-void copyFunction(Program& p) {
+[[noreturn]] void copyFunction(Program& p) {
   SessionState& s = p.state;
-  if (s.copyState == static_cast<int16_t>(CopyState::marked)) capture(p);
+  if (s.copy.copyState == CopyState::marked) capture(p);
   for (;;) {
-    s.activeFunction = 7;
+    s.activeFunction = ActiveFunction::copy;
     s.copyOption = optionLine(p);
     if (answerWithoutBlock(p, s.copyOption)) continue;
-    if (s.copyState == static_cast<int16_t>(CopyState::empty)) continue;
+    if (s.copy.copyState == CopyState::empty) continue;
     answerWithBlock(p, s.copyOption);
   }
 }
 
-void attachBlock(Program& p) {
+[[noreturn]] void attachBlock(Program& p) {
   SessionState& s = p.state;
-  setState(s, CopyState::attached);
-  s.cursorAction = 7;
+  s.copy.copyState = CopyState::attached;
+  s.cursorAction = CursorAction::attached;
   putAtCursor(p);
   resumeAt(ResumePoint::showCursorMode);
 }
@@ -228,11 +231,29 @@ void fitBlock(Program& p, float x, float y) {
   SessionState& s = p.state;
   int16_t& width = s.figureBlock[0];
   int16_t& height = s.figureBlock[1];
-  width = s.figureWidthBits;
-  height = cint(s.figureHeight);
+  width = s.copy.figureWidthBits;
+  height = cint(s.copy.figureHeight);
   if (x + s.screenMode * width * 0.5f > 318 * s.screenMode) {
     const int16_t fitted = cint(2 * (319 * s.screenMode - x) / s.screenMode);
     if (fitted < width) width = fitted;
   }
   if (height + y > 191) height = cint(192 - y);
 }
+
+void cancelCopy(SessionState& s) {
+  s.copy.copyState = CopyState::empty;
+  s.copyOption = std::string("n");  // assigning the literal trips a false -Wrestrict of g++ 12
+}
+
+constexpr CursorMove copyMoves[] = {{CursorAction::stamping, stampMove},
+                                    {CursorAction::attached, moveAttached}};
+
+}  // namespace
+
+const FunctionRow copyRow{.key = 7,
+                          .label = "copy",
+                          .menuRow = ActiveFunction::copy,
+                          .continuable = true,
+                          .body = copyFunction,
+                          .cursorMoves = copyMoves,
+                          .cancel = cancelCopy};

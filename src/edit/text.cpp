@@ -4,9 +4,11 @@
 #include "edit/text.h"
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "session/cursor_image.h"
+#include "session/function_table.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
 
@@ -20,21 +22,10 @@ int16_t textRowOf(const SessionState& s) {
   return static_cast<int16_t>(integerPart(s.cursorY * 0.1200048f) + 1);
 }
 
-}  // namespace
-
-void textFunction(Program& p) {
-  SessionState& s = p.state;
-  for (;;) {
-    s.activeFunction = 6;
-    s.textOption = optionLine(p);
-    if (s.textOption == "t") enterText(p);
-  }
-}
-
 // No key event may interrupt the typing, and the cursor keys serve the line editing. The text
 // cursor is placed before the cursor image is taken off: a cell right of the last column is
 // refused there, and the function then stops with the cursor still on the screen.
-void enterText(Program& p) {
+[[noreturn]] void enterText(Program& p) {
   SessionState& s = p.state;
   clearPromptArea(p);
   printText(p.machine, "Enter text on drawing  <return>");
@@ -44,3 +35,23 @@ void enterText(Program& p) {
   readWholeLine(p.machine, "", false, true);
   resumeAt(ResumePoint::confirmResult);
 }
+
+[[noreturn]] void textFunction(Program& p) {
+  SessionState& s = p.state;
+  for (;;) {
+    s.activeFunction = ActiveFunction::text;
+    s.text.textOption = optionLine(p);
+    if (s.text.textOption == "t") enterText(p);
+  }
+}
+
+void cancelText(SessionState& s) { s.text.textOption.clear(); }
+
+}  // namespace
+
+const FunctionRow textRow{.key = 6,
+                          .label = "text",
+                          .menuRow = ActiveFunction::text,
+                          .continuable = true,
+                          .body = textFunction,
+                          .cancel = cancelText};

@@ -2,7 +2,6 @@
 // the cursor, kept or taken away again at "Correct(y/n)?".
 #pragma once
 
-struct Program;
+struct FunctionRow;
 
-[[noreturn]] void textFunction(Program& p);
-[[noreturn]] void enterText(Program& p);
+extern const FunctionRow textRow;

@@ -9,33 +9,34 @@
 #include <string_view>
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/tone.h"
 #include "session/pages.h"
-#include "session/startup.h"
+#include "session/settings_summary.h"
 
 namespace {
 
 struct ErrorMessage {
-  int16_t number;
+  ErrorNumber number;
   std::string_view text;
 };
 
 constexpr std::array errorMessages{
-    ErrorMessage{53, "File not found"},
-    ErrorMessage{52, "Use single letter without (:)"},
-    ErrorMessage{61, "Disk full or Too many files"},
-    ErrorMessage{67, "Disk full or Too many files"},
-    ErrorMessage{64, "Bad file name"},
-    ErrorMessage{11, "Dimension error. Try again."},
-    ErrorMessage{24, "Printer not responding"},
-    ErrorMessage{70, "Disk Write Protect"},
-    ErrorMessage{71, "Disk not Ready"},
+    ErrorMessage{ErrorNumber::fileNotFound, "File not found"},
+    ErrorMessage{ErrorNumber::badFileNumber, "Use single letter without (:)"},
+    ErrorMessage{ErrorNumber::diskFull, "Disk full or Too many files"},
+    ErrorMessage{ErrorNumber::tooManyFiles, "Disk full or Too many files"},
+    ErrorMessage{ErrorNumber::badFileName, "Bad file name"},
+    ErrorMessage{ErrorNumber::divisionByZero, "Dimension error. Try again."},
+    ErrorMessage{ErrorNumber::deviceTimeout, "Printer not responding"},
+    ErrorMessage{ErrorNumber::diskWriteProtect, "Disk Write Protect"},
+    ErrorMessage{ErrorNumber::diskNotReady, "Disk not Ready"},
 };
 
-std::string_view messageOf(int16_t number) {
+std::string_view messageOf(ErrorNumber number) {
   for (const ErrorMessage& message : errorMessages)
     if (message.number == number) return message.text;
   return {};
@@ -73,9 +74,9 @@ TrapAnswer narrowEraseCapture(Program& p) {
   return TrapAnswer::retry;
 }
 
-TrapAnswer judge(Program& p, int16_t number, Step step) {
+TrapAnswer judge(Program& p, ErrorNumber number, Step step) {
   SessionState& s = p.state;
-  if (number == 53) {
+  if (number == ErrorNumber::fileNotFound) {
     if (step == Step::settingsFileRead) {
       closeAll(p.machine);
       return TrapAnswer::continueAfter;
@@ -84,13 +85,13 @@ TrapAnswer judge(Program& p, int16_t number, Step step) {
         step == Step::printerTableListing || step == Step::printerDefaultsOpen)
       return TrapAnswer::continueAfter;
   }
-  if (number == 5 && step == Step::zoomBlock) return TrapAnswer::continueAfter;
+  if (number == ErrorNumber::illegalFunctionCall && step == Step::zoomBlock) return TrapAnswer::continueAfter;
   beep(p.machine);
-  s.activeFunction = 0;
+  s.activeFunction = ActiveFunction::none;
   locateText(p.machine, 25, 1);
   if (const std::string_view message = messageOf(number); !message.empty()) showMessage(p, message);
-  if (number == 5 && step == Step::eraseCapture) return narrowEraseCapture(p);
-  if (number == 5) resumeAt(ResumePoint::showCursorMode);
+  if (number == ErrorNumber::illegalFunctionCall && step == Step::eraseCapture) return narrowEraseCapture(p);
+  if (number == ErrorNumber::illegalFunctionCall) resumeAt(ResumePoint::showCursorMode);
   if (!p.loopStarted) throw ProgramEnd{1, std::string(platformMessage(number))};
   showMessage(p, platformMessage(number));
 }
@@ -103,7 +104,7 @@ struct TrapAtWork {
 
 }  // namespace
 
-TrapAnswer handleError(Program& p, int16_t number, Step step) {
+TrapAnswer handleError(Program& p, ErrorNumber number, Step step) {
   if (p.trapAtWork) throw ProgramEnd{1, std::string(platformMessage(number))};
   TrapAtWork atWork(p);
   try {

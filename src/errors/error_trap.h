@@ -25,7 +25,7 @@ enum class TrapAnswer { continueAfter, retry };
 
 // Continues after the step or asks for it to be retried; otherwise resumes the command loop or
 // ends the program by throwing.
-TrapAnswer handleError(Program& p, int16_t number, Step step);
+TrapAnswer handleError(Program& p, ErrorNumber number, Step step);
 
 // Runs one step under the trap.
 template <typename Action>

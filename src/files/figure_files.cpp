@@ -10,6 +10,7 @@
 
 #include "errors/error_trap.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -93,7 +94,7 @@ void readTextForm(Program& p, const std::string& name) {
   Machine& m = p.machine;
   openFile(m, name, FileMode::Input);
   const int n = cint(readNumberItem(m));
-  if (n + 1 > static_cast<int>(figureBlockWords)) raiseError(9);
+  if (n + 1 > static_cast<int>(figureBlockWords)) raiseError(ErrorNumber::subscriptOutOfRange);
   std::vector<int16_t> words;
   for (int i = 0; i <= n; ++i) words.push_back(cint(readNumberItem(m)));
   closeAll(m);
@@ -110,7 +111,7 @@ void showListing(Program& p, char letter, bool saving) {
 float figureLength(const SessionState& s) {
   const int w = s.figureBlock[0], h = s.figureBlock[1];
   const int product = (w + 7) / 8 * h;
-  if (product < -32768 || product > 32767) raiseError(6);
+  if (product < -32768 || product > 32767) raiseError(ErrorNumber::overflow);
   return static_cast<float>((product + 8) / 2);
 }
 
@@ -164,7 +165,7 @@ bool loadFigure(Program& p) {
     if (formOf(name, false) == FigureForm::image) readImageForm(p, name);
     else readTextForm(p, name);
     s.copyOption = std::string("a");
-    s.copyState = 2;
+    s.copy.copyState = CopyState::held;
     keepCapturedSize(s);
     return true;
   }

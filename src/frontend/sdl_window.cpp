@@ -112,7 +112,7 @@ Window::~Window() {
 // --- the picture ---
 
 bool cursorLit(const Window& w, const Machine& m) {
-  if (!m.keyboard.lineInput || !m.display.textCursorShown) return false;
+  if (!m.console.lineInput || !m.display.textCursorShown) return false;
   return (Clock::now() - w.opened) / blinkHalfPeriod % 2 == 0;
 }
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int16_t overflowError = 6;
-constexpr int16_t illegalFunctionCallError = 5;
-constexpr int16_t divisionByZeroError = 11;
 
 constexpr int significantDigits = 7;
 constexpr int largestFixedExponent = significantDigits - 1;  // 9999999 prints whole, 1E+07 not
@@ -77,7 +74,7 @@ Decimal roundToDecimals(const Decimal& decimal, int decimals) {
 }
 
 Decimal sevenDigitDecimal(float value) {
-  if (!std::isfinite(value)) raiseError(overflowError);
+  if (!std::isfinite(value)) raiseError(ErrorNumber::overflow);
   return roundToDigits(exactDecimal(value), significantDigits);
 }
 
@@ -147,9 +144,9 @@ NumberField parseField(std::string_view format) {
     else if (c == '#')
       ++(field.hasPoint ? field.decimalPlaces : field.integerPlaces);
     else
-      raiseError(illegalFunctionCallError);
+      raiseError(ErrorNumber::illegalFunctionCall);
   }
-  if (field.integerPlaces + field.decimalPlaces == 0) raiseError(illegalFunctionCallError);
+  if (field.integerPlaces + field.decimalPlaces == 0) raiseError(ErrorNumber::illegalFunctionCall);
   return field;
 }
 
@@ -161,14 +158,14 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 
 int16_t cint(double value) {
   const double nearest = std::round(value);
-  if (!(nearest >= INT16_MIN && nearest <= INT16_MAX)) raiseError(overflowError);
+  if (!(nearest >= INT16_MIN && nearest <= INT16_MAX)) raiseError(ErrorNumber::overflow);
   return static_cast<int16_t>(nearest);
 }
 
 double integerPart(double value) { return std::floor(value); }
 
 float divideReal(float a, float b) {
-  if (b == 0) raiseError(divisionByZeroError);
+  if (b == 0) raiseError(ErrorNumber::divisionByZero);
   return a / b;
 }
 
@@ -305,7 +302,7 @@ NumberScan scanNumber(std::string_view text) {
 
 double textToNumber(std::string_view text) {
   const double value = scanNumber(withoutBlanks(text)).value;
-  if (std::fabs(value) > FLT_MAX) raiseError(overflowError);
+  if (std::fabs(value) > FLT_MAX) raiseError(ErrorNumber::overflow);
   return value;
 }
 

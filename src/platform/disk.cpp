@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
@@ -54,9 +55,9 @@ DosName parseDosName(std::string_view text, bool wildcards) {
   DosName name;
   const size_t colon = text.find(':');
   if (colon != std::string_view::npos) {
-    if (colon != 1) raiseError(colon == 0 ? 64 : 52);
+    if (colon != 1) raiseError(colon == 0 ? ErrorNumber::badFileName : ErrorNumber::badFileNumber);
     const auto letter = static_cast<unsigned char>(text[0]);
-    if (letter >= 128 || !std::isalpha(letter)) raiseError(64);
+    if (letter >= 128 || !std::isalpha(letter)) raiseError(ErrorNumber::badFileName);
     name.drive = static_cast<char>(std::toupper(letter));
     text.remove_prefix(2);
   }
@@ -64,7 +65,7 @@ DosName parseDosName(std::string_view text, bool wildcards) {
   std::string_view base = text.substr(0, dot);
   std::string_view extension = dot == std::string_view::npos ? "" : text.substr(dot + 1);
   if (base.empty() || !isNamePart(base, 8, wildcards) || !isNamePart(extension, 3, wildcards))
-    raiseError(64);
+    raiseError(ErrorNumber::badFileName);
   name.base = base;
   name.extension = extension;
   return name;
@@ -87,27 +88,27 @@ const DriveFaults& faultsOf(const Machine& m, char drive) {
 
 fs::path driveFolder(const Machine& m, char drive) {
   const auto found = m.disk.drives.find(drive);
-  if (found == m.disk.drives.end() || faultsOf(m, drive).notReady) raiseError(71);
+  if (found == m.disk.drives.end() || faultsOf(m, drive).notReady) raiseError(ErrorNumber::diskNotReady);
   std::error_code error;
-  if (!fs::is_directory(found->second, error)) raiseError(71);
+  if (!fs::is_directory(found->second, error)) raiseError(ErrorNumber::diskNotReady);
   return found->second;
 }
 
 void checkWritable(const Machine& m, char drive) {
   const DriveFaults& faults = faultsOf(m, drive);
-  if (faults.writeProtected) raiseError(70);
-  if (faults.full) raiseError(61);
+  if (faults.writeProtected) raiseError(ErrorNumber::diskWriteProtect);
+  if (faults.full) raiseError(ErrorNumber::diskFull);
 }
 
-int16_t hostError(int error) {
+ErrorNumber hostError(int error) {
   switch (error) {
-    case ENOENT: return 53;
+    case ENOENT: return ErrorNumber::fileNotFound;
     case ENOSPC:
-    case EDQUOT: return 61;
+    case EDQUOT: return ErrorNumber::diskFull;
     case EACCES:
     case EPERM:
-    case EROFS: return 70;
-    default: return 57;
+    case EROFS: return ErrorNumber::diskWriteProtect;
+    default: return ErrorNumber::deviceIoError;
   }
 }
 
@@ -143,7 +144,7 @@ std::string readWholeFile(const fs::path& path) {
   while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, count);
   const bool failed = std::ferror(file);
   std::fclose(file);
-  if (failed) raiseError(57);
+  if (failed) raiseError(ErrorNumber::deviceIoError);
   return data;
 }
 
@@ -183,15 +184,15 @@ void writeWholeFile(const fs::path& target, std::string_view data) {
 
 Channel& inputChannel(Machine& m) {
   Channel& channel = m.disk.channel;
-  if (channel.kind == ChannelKind::Closed) raiseError(52);
-  if (channel.kind != ChannelKind::Input) raiseError(54);
+  if (channel.kind == ChannelKind::Closed) raiseError(ErrorNumber::badFileNumber);
+  if (channel.kind != ChannelKind::Input) raiseError(ErrorNumber::badFileMode);
   return channel;
 }
 
 void writeToChannel(Machine& m, std::string_view text) {
   Channel& channel = m.disk.channel;
-  if (channel.kind == ChannelKind::Closed) raiseError(52);
-  if (channel.kind == ChannelKind::Input) raiseError(54);
+  if (channel.kind == ChannelKind::Closed) raiseError(ErrorNumber::badFileNumber);
+  if (channel.kind == ChannelKind::Input) raiseError(ErrorNumber::badFileMode);
   if (channel.kind == ChannelKind::Printer) {
     sendToPrinter(m, text);
   } else if (std::fwrite(text.data(), 1, text.size(), channel.file) != text.size()) {
@@ -292,15 +293,15 @@ fs::path resolveFileName(Machine& m, std::string_view text, bool forWriting) {
   if (forWriting) checkWritable(m, name.drive);
   fs::path existing = findFile(folder, name);
   if (!existing.empty()) return existing;
-  if (!forWriting) raiseError(53);
+  if (!forWriting) raiseError(ErrorNumber::fileNotFound);
   return folder / name.file();
 }
 
 void openFile(Machine& m, std::string_view name, FileMode mode) {
   Channel& channel = m.disk.channel;
-  if (channel.kind != ChannelKind::Closed) raiseError(55);
+  if (channel.kind != ChannelKind::Closed) raiseError(ErrorNumber::fileAlreadyOpen);
   if (upper(name) == "LPT1:") {
-    if (mode == FileMode::Input) raiseError(54);
+    if (mode == FileMode::Input) raiseError(ErrorNumber::badFileMode);
     openPrinterJob(m);
     channel = Channel{};
     channel.kind = ChannelKind::Printer;
@@ -356,7 +357,7 @@ bool endOfFile(Machine& m) {
 std::string readItem(Machine& m) {
   Channel& channel = inputChannel(m);
   skipBlanks(channel);
-  if (channel.position >= channel.data.size()) raiseError(62);
+  if (channel.position >= channel.data.size()) raiseError(ErrorNumber::inputPastEnd);
   if (channel.data[channel.position] == '"') return readQuotedItem(channel);
   return readUnquotedItem(channel);
 }
@@ -366,7 +367,7 @@ double readNumberItem(Machine& m) {
   while (channel.position < channel.data.size() &&
          (channel.data[channel.position] == ' ' || atLineEnd(channel)))
     ++channel.position;
-  if (channel.position >= channel.data.size()) raiseError(62);
+  if (channel.position >= channel.data.size()) raiseError(ErrorNumber::inputPastEnd);
   const size_t start = channel.position;
   while (channel.position < channel.data.size() && channel.data[channel.position] != ' ' &&
          channel.data[channel.position] != ',' && !atLineEnd(channel))
@@ -378,7 +379,7 @@ double readNumberItem(Machine& m) {
 
 std::string readLineItem(Machine& m) {
   Channel& channel = inputChannel(m);
-  if (channel.position >= channel.data.size()) raiseError(62);
+  if (channel.position >= channel.data.size()) raiseError(ErrorNumber::inputPastEnd);
   const size_t start = channel.position;
   while (channel.position < channel.data.size() && !atLineEnd(channel)) ++channel.position;
   std::string line = channel.data.substr(start, channel.position - start);
@@ -416,7 +417,7 @@ void endPrintStatement(Machine& m) {
 // files are 16 392 bytes long; loading accepts files with or without it.
 void saveImage(Machine& m, std::string_view name, std::span<const uint8_t> data, uint16_t segment,
                uint16_t offset) {
-  if (data.size() > 0xFFFF) raiseError(5);
+  if (data.size() > 0xFFFF) raiseError(ErrorNumber::illegalFunctionCall);
   const fs::path path = resolveFileName(m, name, true);
   const auto length = static_cast<uint16_t>(data.size());
   std::string bytes{char(0xFD),          char(segment & 0xFF), char(segment >> 8),
@@ -429,9 +430,9 @@ void saveImage(Machine& m, std::string_view name, std::span<const uint8_t> data,
 
 size_t loadImage(Machine& m, std::string_view name, std::span<uint8_t> destination) {
   const std::string bytes = readWholeFile(resolveFileName(m, name, false));
-  if (bytes.size() < 7 || static_cast<uint8_t>(bytes[0]) != 0xFD) raiseError(54);
+  if (bytes.size() < 7 || static_cast<uint8_t>(bytes[0]) != 0xFD) raiseError(ErrorNumber::badFileMode);
   const size_t length = static_cast<uint8_t>(bytes[5]) | static_cast<uint8_t>(bytes[6]) << 8;
-  if (bytes.size() < 7 + length || length > destination.size()) raiseError(54);
+  if (bytes.size() < 7 + length || length > destination.size()) raiseError(ErrorNumber::badFileMode);
   std::copy_n(reinterpret_cast<const uint8_t*>(bytes.data()) + 7, length, destination.begin());
   return length;
 }
@@ -442,7 +443,7 @@ void listFiles(Machine& m, std::string_view patternText) {
   std::vector<std::string> names;
   for (const fs::path& file : dosFiles(driveFolder(m, pattern.drive)))
     if (matchesPattern(pattern, file.filename().string())) names.push_back(file.filename().string());
-  if (names.empty()) raiseError(53);
+  if (names.empty()) raiseError(ErrorNumber::fileNotFound);
   const int perRow = std::max(1, textColumns(m.display) / entryWidth);
   for (size_t i = 0; i < names.size(); ++i) {
     std::string entry = names[i];
@@ -455,7 +456,7 @@ void listFiles(Machine& m, std::string_view patternText) {
 void deleteFile(Machine& m, std::string_view name) {
   const fs::path path = resolveFileName(m, name, false);
   // Deleting needs no room, so a full disk still lets the user make some.
-  if (faultsOf(m, parseDosName(name, false).drive).writeProtected) raiseError(70);
+  if (faultsOf(m, parseDosName(name, false).drive).writeProtected) raiseError(ErrorNumber::diskWriteProtect);
   std::error_code error;
-  if (!fs::remove(path, error)) raiseError(error ? hostError(error.value()) : 53);
+  if (!fs::remove(path, error)) raiseError(error ? hostError(error.value()) : ErrorNumber::fileNotFound);
 }

@@ -10,7 +10,6 @@
 
 #include "platform/basic_numbers.h"
 #include "platform/font.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
 
@@ -18,17 +17,16 @@ namespace {
 
 constexpr int screenHeight = 200;
 constexpr int rowBytes = 80;
-constexpr int scrollRows = 24;  // rows 1..24 scroll; row 25 is the prompt and key line
 
 void touch(Display& display) { ++display.changes; }
 
 void requireGraphics(const Display& display) {
-  if (display.mode == 0) raiseError(5);
+  if (display.mode == 0) raiseError(ErrorNumber::illegalFunctionCall);
 }
 
 // A colour number as the mode stores it; anything outside 0..3 is refused.
 uint8_t pixelValue(const Display& display, int16_t colour) {
-  if (colour < 0 || colour > 3) raiseError(5);
+  if (colour < 0 || colour > 3) raiseError(ErrorNumber::illegalFunctionCall);
   return display.mode == 2 ? colour & 1 : colour;
 }
 
@@ -169,11 +167,11 @@ void scrollText(Display& display) {
   if (display.mode == 0) {
     auto& buffer = display.textBuffer;
     std::memmove(buffer.data(), buffer.data() + textBufferColumns,
-                 textBufferColumns * (scrollRows - 1));
-    std::fill_n(buffer.data() + textBufferColumns * (scrollRows - 1), textBufferColumns, 0);
+                 textBufferColumns * (scrollingRows - 1));
+    std::fill_n(buffer.data() + textBufferColumns * (scrollingRows - 1), textBufferColumns, 0);
     return;
   }
-  const int lastPixelRow = scrollRows * 8;
+  const int lastPixelRow = scrollingRows * 8;
   for (int y = 0; y + 8 < lastPixelRow; ++y)
     std::memcpy(&display.memory[rowOffset(y)], &display.memory[rowOffset(y + 8)], rowBytes);
   for (int y = lastPixelRow - 8; y < lastPixelRow; ++y)
@@ -228,14 +226,14 @@ int16_t textColour(const Display& display) { return display.mode == 1 ? 3 : 1; }
 // graphics with colour burst, and 640-pixel graphics.
 void setScreenMode(Machine& m, int16_t mode) {
   static constexpr uint8_t registerOfMode[] = {0x29, 0x0A, 0x1E};
-  if (mode < 0 || mode > 2) raiseError(5);
+  if (mode < 0 || mode > 2) raiseError(ErrorNumber::illegalFunctionCall);
   m.display.mode = mode;
   m.display.modeControl = registerOfMode[mode];
   m.display.textCursorShown = true;
-  clearScreen(m);
+  clearDisplay(m);
 }
 
-void clearScreen(Machine& m) {
+void clearDisplay(Machine& m) {
   Display& display = m.display;
   display.memory.fill(0);
   display.textBuffer.fill(0);
@@ -245,11 +243,10 @@ void clearScreen(Machine& m) {
   display.penY = screenHeight / 2;
   ++display.clears;
   touch(display);
-  if (m.keyboard.softKeysShown) showSoftKeys(m, true);
 }
 
 void setBackground(Machine& m, int16_t colour) {
-  if (colour < 0 || colour > 15) raiseError(5);
+  if (colour < 0 || colour > 15) raiseError(ErrorNumber::illegalFunctionCall);
   m.display.background = colour;
   touch(m.display);
 }
@@ -327,11 +324,11 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                   std::span<int16_t> block) {
   const Display& display = m.display;
   requireGraphics(display);
-  if (!onScreen(display, x1, y1) || !onScreen(display, x2, y2)) raiseError(5);
+  if (!onScreen(display, x1, y1) || !onScreen(display, x2, y2)) raiseError(ErrorNumber::illegalFunctionCall);
   const int left = std::min(x1, x2), top = std::min(y1, y2);
   const auto widthBits = static_cast<int16_t>((std::abs(x2 - x1) + 1) * bitsPerPixel(display));
   const auto height = static_cast<int16_t>(std::abs(y2 - y1) + 1);
-  if (blockSizeBytes(widthBits, height) > static_cast<int>(block.size_bytes())) raiseError(5);
+  if (blockSizeBytes(widthBits, height) > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
   block[0] = widthBits;
   block[1] = height;
   uint8_t* rows = reinterpret_cast<uint8_t*>(block.data()) + 4;
@@ -343,7 +340,7 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 }
 
 void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block, PutMode mode) {
-  if (block.size() < 2) raiseError(5);
+  if (block.size() < 2) raiseError(ErrorNumber::illegalFunctionCall);
   putBlockPart(m, x, y, block, block[0], block[1], (block[0] + 7) / 8, mode);
 }
 
@@ -351,10 +348,10 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
                   int16_t widthBits, int16_t height, int rowBytesInBlock, PutMode mode) {
   Display& display = m.display;
   requireGraphics(display);
-  if (widthBits <= 0 || height <= 0 || x < 0 || y < 0) raiseError(5);
+  if (widthBits <= 0 || height <= 0 || x < 0 || y < 0) raiseError(ErrorNumber::illegalFunctionCall);
   const int bitOffset = x * bitsPerPixel(display);
-  if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(5);
-  if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(5);
+  if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(ErrorNumber::illegalFunctionCall);
+  if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
   const uint8_t* rows = blockBytes(block) + 4;
   for (int r = 0; r < height; ++r)
     combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock, widthBits,
@@ -365,56 +362,22 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
 
 void locateText(Machine& m, int16_t row, int16_t column, bool showCursor) {
   Display& display = m.display;
-  if (row < 1 || row > textRows || column < 1 || column > textColumns(display)) raiseError(5);
+  if (row < 1 || row > textRows || column < 1 || column > textColumns(display)) raiseError(ErrorNumber::illegalFunctionCall);
   display.textRow = row;
   display.textColumn = column;
   display.textCursorShown = showCursor;
 }
 
-void printText(Machine& m, std::string_view text) {
-  Display& display = m.display;
-  for (char c : text) {
-    drawCell(m, display.textRow, display.textColumn, static_cast<uint8_t>(c));
-    if (++display.textColumn > textColumns(display)) newLine(m);
-  }
-  if (!text.empty()) touch(display);
-}
-
-void printNumber(Machine& m, int16_t value) { printText(m, printForm(value)); }
-void printNumber(Machine& m, float value) { printText(m, printForm(value)); }
-
-void printFormatted(Machine& m, std::string_view format, float value) {
-  printText(m, formattedForm(format, value));
-}
-
-// A new line below row 24 scrolls rows 1..24 and stays on row 24: row 25 never scrolls.
-void newLine(Machine& m) {
-  Display& display = m.display;
-  display.textColumn = 1;
-  if (display.textRow < scrollRows) {
-    ++display.textRow;
-    return;
-  }
-  scrollText(display);
-  ++display.scrolls;
-  display.textRow = scrollRows;
-  touch(display);
-}
-
-void writeCell(Machine& m, int16_t row, int16_t column, uint8_t code) {
-  if (row < 1 || row > textRows || column < 1 || column > textColumns(m.display)) raiseError(5);
-  drawCell(m, row, column, code);
+void scrollTextRows(Machine& m) {
+  scrollText(m.display);
+  ++m.display.scrolls;
   touch(m.display);
 }
 
-void nextPrintZone(Machine& m) {
-  constexpr int zoneWidth = 14;
-  const int next = ((m.display.textColumn - 1) / zoneWidth + 1) * zoneWidth + 1;
-  if (next > textColumns(m.display)) {
-    newLine(m);
-    return;
-  }
-  printText(m, std::string(next - m.display.textColumn, ' '));
+void writeCell(Machine& m, int16_t row, int16_t column, uint8_t code) {
+  if (row < 1 || row > textRows || column < 1 || column > textColumns(m.display)) raiseError(ErrorNumber::illegalFunctionCall);
+  drawCell(m, row, column, code);
+  touch(m.display);
 }
 
 uint8_t cellCharacter(const Machine& m, int16_t row, int16_t column) {

@@ -13,6 +13,7 @@ struct Machine;
 constexpr int videoMemorySize = 16384;
 constexpr int textRows = 25;
 constexpr int textBufferColumns = 80;
+constexpr int scrollingRows = 24;  // rows 1..24 scroll; row 25 is the prompt and key line
 
 enum class PutMode { Xor, Pset, Preset, Or, And };
 
@@ -41,7 +42,9 @@ int16_t textColumns(const Display& display);  // 40 in mode 1, else 80
 int16_t textColour(const Display& display);   // 3 in mode 1, else 1
 
 void setScreenMode(Machine& m, int16_t mode);
-void clearScreen(Machine& m);
+// Clears video memory (and the mode 0 text) to colour 0 and puts the text cursor at row 1,
+// column 1.
+void clearDisplay(Machine& m);
 void setBackground(Machine& m, int16_t colour);
 void setModeControl(Machine& m, uint8_t value);
 void setGraphicsCursor(Machine& m, int16_t x, int16_t y);
@@ -67,14 +70,10 @@ std::span<uint8_t> wordBytes(std::span<int16_t> words);
 std::span<const uint8_t> wordBytes(std::span<const int16_t> words);
 
 void locateText(Machine& m, int16_t row, int16_t column, bool showCursor = true);
-void printText(Machine& m, std::string_view text);
-void printNumber(Machine& m, int16_t value);
-void printNumber(Machine& m, float value);
-void printFormatted(Machine& m, std::string_view format, float value);
-void newLine(Machine& m);
 // Writes one character cell without moving the text cursor.
 void writeCell(Machine& m, int16_t row, int16_t column, uint8_t code);
-void nextPrintZone(Machine& m);
+// Moves text rows 1..24 up by one row and blanks row 24; row 25 stays.
+void scrollTextRows(Machine& m);
 // The character a text cell shows: the mode 0 buffer, or in a graphics mode the glyph drawn in
 // the text colour on colour 0; 0 for a cell that shows something else, ' ' for a blank cell.
 uint8_t cellCharacter(const Machine& m, int16_t row, int16_t column);

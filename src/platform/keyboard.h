@@ -15,6 +15,9 @@ struct Machine;
 
 // Traps 1..10 are F1..F10, 11..14 the cursor keys up, left, right and down.
 constexpr int trapCount = 14;
+namespace trap {
+constexpr int f1 = 1, f8 = 8, f10 = 10, up = 11, left = 12, right = 13, down = 14;
+}  // namespace trap
 enum class TrapState { Off, On, Stop };
 using TrapHandler = std::function<void()>;
 
@@ -26,19 +29,31 @@ struct Trap {
 
 struct Keyboard {
   std::array<Trap, trapCount> traps;
-  std::array<std::string, 10> softKeyLabels;
-  bool softKeysShown = false;
-  bool lineInput = false;  // a line is being typed: the front end shows the text cursor
 };
 
 // Scan codes of the extended keys the program uses.
 namespace scan {
 constexpr uint8_t f1 = 0x3B, f10 = 0x44, home = 0x47, up = 0x48, pageUp = 0x49, left = 0x4B,
                   right = 0x4D, end = 0x4F, down = 0x50, pageDown = 0x51;
+constexpr uint8_t shiftTab = 0x0F, altP = 0x19, ctrlEnd = 0x75, ctrlPageDown = 0x76,
+                  ctrlHome = 0x77, ctrlPageUp = 0x84;
 }  // namespace scan
 
 std::string extendedKey(uint8_t scanCode);  // a zero byte and the scan code
-uint8_t letterScanCode(char letter);        // the scan code of letter key A..Z (either case)
+
+// The scan code of letter key A..Z (either case), which an Alt form of the letter carries; 0 for
+// any other character.
+constexpr uint8_t letterScanCode(char letter) {
+  // The letter keys by their place on the PC keyboard: the rows Q..P, A..L and Z..M.
+  constexpr uint8_t codes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  const int index = (letter >= 'a' && letter <= 'z' ? letter - 32 : letter) - 'A';
+  return index >= 0 && index < 26 ? codes[index] : 0;
+}
+
+// The character that Ctrl and letter type: 1 for A to 26 for Z.
+constexpr char controlCharacter(char letter) { return static_cast<char>(letter & 0x1F); }
 
 void trapKey(Machine& m, int n, TrapState state);
 void trapAllKeys(Machine& m, TrapState state);
@@ -47,27 +62,3 @@ void setTrapHandler(Machine& m, int n, TrapHandler handler);
 std::string pollKey(Machine& m);  // "" when no key is waiting
 std::string waitKey(Machine& m);
 void idleWait(Machine& m);  // sleeps until input arrives or a blink passes; never spins
-
-void setSoftKey(Machine& m, int n, std::string_view label);
-void showSoftKeys(Machine& m, bool on);
-
-enum class ItemKind { Number, Integer, Text };
-
-struct LineRequest {
-  std::string_view prompt;
-  std::vector<ItemKind> items;
-  bool questionMark = true;
-  bool stayOnLine = false;
-  bool wholeLine = false;  // the typed line is one text, commas and quotes included
-};
-
-struct LineAnswer {
-  double number = 0;
-  std::string text;
-};
-
-std::vector<LineAnswer> readLine(Machine& m, const LineRequest& request);
-double readNumber(Machine& m, std::string_view prompt, bool stayOnLine = false);
-std::string readText(Machine& m, std::string_view prompt, bool stayOnLine = false);
-std::string readWholeLine(Machine& m, std::string_view prompt, bool questionMark,
-                          bool stayOnLine);

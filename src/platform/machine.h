@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -23,6 +24,7 @@ struct FrontEnd {
 struct Machine {
   Display display;
   Keyboard keyboard;
+  Console console;
   Disk disk;
   Printer printer;
   FrontEnd frontEnd;

@@ -6,29 +6,39 @@
 namespace {
 
 struct ErrorText {
-  int16_t number;
+  ErrorNumber number;
   std::string_view message;
 };
 
 constexpr std::array errorTexts{
-    ErrorText{3, "RETURN without GOSUB"},  ErrorText{5, "Illegal function call"},
-    ErrorText{6, "Overflow"},              ErrorText{9, "Subscript out of range"},
-    ErrorText{11, "Division by zero"},     ErrorText{24, "Device Timeout"},
-    ErrorText{25, "Device Fault"},         ErrorText{27, "Out of Paper"},
-    ErrorText{52, "Bad file number"},      ErrorText{53, "File not found"},
-    ErrorText{54, "Bad file mode"},        ErrorText{55, "File already open"},
-    ErrorText{57, "Device I/O Error"},     ErrorText{61, "Disk full"},
-    ErrorText{62, "Input past end"},       ErrorText{64, "Bad file name"},
-    ErrorText{67, "Too many files"},       ErrorText{68, "Device Unavailable"},
-    ErrorText{70, "Disk Write Protect"},   ErrorText{71, "Disk not Ready"},
-    ErrorText{72, "Disk Media Error"},
+    ErrorText{ErrorNumber::returnWithoutGosub, "RETURN without GOSUB"},
+    ErrorText{ErrorNumber::illegalFunctionCall, "Illegal function call"},
+    ErrorText{ErrorNumber::overflow, "Overflow"},
+    ErrorText{ErrorNumber::subscriptOutOfRange, "Subscript out of range"},
+    ErrorText{ErrorNumber::divisionByZero, "Division by zero"},
+    ErrorText{ErrorNumber::deviceTimeout, "Device Timeout"},
+    ErrorText{ErrorNumber::deviceFault, "Device Fault"},
+    ErrorText{ErrorNumber::outOfPaper, "Out of Paper"},
+    ErrorText{ErrorNumber::badFileNumber, "Bad file number"},
+    ErrorText{ErrorNumber::fileNotFound, "File not found"},
+    ErrorText{ErrorNumber::badFileMode, "Bad file mode"},
+    ErrorText{ErrorNumber::fileAlreadyOpen, "File already open"},
+    ErrorText{ErrorNumber::deviceIoError, "Device I/O Error"},
+    ErrorText{ErrorNumber::diskFull, "Disk full"},
+    ErrorText{ErrorNumber::inputPastEnd, "Input past end"},
+    ErrorText{ErrorNumber::badFileName, "Bad file name"},
+    ErrorText{ErrorNumber::tooManyFiles, "Too many files"},
+    ErrorText{ErrorNumber::deviceUnavailable, "Device Unavailable"},
+    ErrorText{ErrorNumber::diskWriteProtect, "Disk Write Protect"},
+    ErrorText{ErrorNumber::diskNotReady, "Disk not Ready"},
+    ErrorText{ErrorNumber::diskMediaError, "Disk Media Error"},
 };
 
 }  // namespace
 
-void raiseError(int16_t number) { throw PlatformError{number}; }
+void raiseError(ErrorNumber number) { throw PlatformError{number}; }
 
-std::string_view platformMessage(int16_t number) {
+std::string_view platformMessage(ErrorNumber number) {
   for (const ErrorText& text : errorTexts)
     if (text.number == number) return text.message;
   return "Unprintable error";

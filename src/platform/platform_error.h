@@ -6,8 +6,33 @@
 #include <string>
 #include <string_view>
 
+// The platform's error numbers that its operations raise.
+enum class ErrorNumber : int16_t {
+  returnWithoutGosub = 3,
+  illegalFunctionCall = 5,
+  overflow = 6,
+  subscriptOutOfRange = 9,
+  divisionByZero = 11,
+  deviceTimeout = 24,
+  deviceFault = 25,
+  outOfPaper = 27,
+  badFileNumber = 52,
+  fileNotFound = 53,
+  badFileMode = 54,
+  fileAlreadyOpen = 55,
+  deviceIoError = 57,
+  diskFull = 61,
+  inputPastEnd = 62,
+  badFileName = 64,
+  tooManyFiles = 67,
+  deviceUnavailable = 68,
+  diskWriteProtect = 70,
+  diskNotReady = 71,
+  diskMediaError = 72,
+};
+
 struct PlatformError {
-  int16_t number;
+  ErrorNumber number;
 };
 
 // Thrown to end the program: by quitProgram, by a key script that is used up, and by an error
@@ -17,7 +42,7 @@ struct ProgramEnd {
   std::string message;
 };
 
-[[noreturn]] void raiseError(int16_t number);
+[[noreturn]] void raiseError(ErrorNumber number);
 
 // The platform's own message for an error number, as it would print it.
-std::string_view platformMessage(int16_t number);
+std::string_view platformMessage(ErrorNumber number);

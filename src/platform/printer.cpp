@@ -22,14 +22,14 @@ std::filesystem::path nextJobPath(const std::filesystem::path& folder) {
   return folder / name;
 }
 
-int16_t faultError(PrinterFault fault) {
+ErrorNumber faultError(PrinterFault fault) {
   switch (fault) {
-    case PrinterFault::Timeout: return 24;
-    case PrinterFault::Fault: return 25;
-    case PrinterFault::Paper: return 27;
+    case PrinterFault::Timeout: return ErrorNumber::deviceTimeout;
+    case PrinterFault::Fault: return ErrorNumber::deviceFault;
+    case PrinterFault::Paper:
     case PrinterFault::None: break;
   }
-  return 0;
+  return ErrorNumber::outOfPaper;
 }
 
 void startJobFile(Printer& printer) {
@@ -40,7 +40,7 @@ void startJobFile(Printer& printer) {
     path = nextJobPath(printer.spoolFolder);
   }
   printer.job = std::fopen(path.c_str(), "ab");
-  if (!printer.job) raiseError(68);
+  if (!printer.job) raiseError(ErrorNumber::deviceUnavailable);
 }
 
 }  // namespace
@@ -51,9 +51,9 @@ void sendToPrinter(Machine& m, std::string_view bytes) {
   Printer& printer = m.printer;
   if (bytes.empty()) return;
   if (printer.fault != PrinterFault::None) raiseError(faultError(printer.fault));
-  if (!printer.jobOpen) raiseError(52);
+  if (!printer.jobOpen) raiseError(ErrorNumber::badFileNumber);
   if (!printer.job) startJobFile(printer);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), printer.job) != bytes.size()) raiseError(57);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), printer.job) != bytes.size()) raiseError(ErrorNumber::deviceIoError);
   printer.bytesSent += bytes.size();
 }
 

@@ -33,13 +33,13 @@ std::filesystem::path findProgramFile(const std::filesystem::path& home, std::st
 
 void runProgram(Machine& m, std::string_view name) {
   const std::filesystem::path program = findProgramFile(m.disk.home, name);
-  if (program.empty() || access(program.c_str(), X_OK) != 0) raiseError(53);
+  if (program.empty() || access(program.c_str(), X_OK) != 0) raiseError(ErrorNumber::fileNotFound);
   closeAll(m);
   std::fflush(nullptr);
-  if (chdir(m.disk.home.c_str()) != 0) raiseError(71);
+  if (chdir(m.disk.home.c_str()) != 0) raiseError(ErrorNumber::diskNotReady);
   const std::string path = program.string();
   execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-  raiseError(57);
+  raiseError(ErrorNumber::deviceIoError);
 }
 
 void quitProgram(Machine& m) {

@@ -3,18 +3,19 @@
 // error trap. Ordinary keys are tested in a fixed order, so a key is always judged the same way.
 #include "session/command_loop.h"
 
+#include <cassert>
 #include <string>
 
-#include "edit/colour.h"
-#include "edit/copy.h"
-#include "edit/text.h"
 #include "errors/error_trap.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/platform_error.h"
+#include "session/colour.h"
 #include "session/cursor.h"
 #include "session/cursor_image.h"
+#include "session/function_table.h"
 #include "session/pages.h"
 #include "session/prompt_line.h"
 
@@ -28,19 +29,9 @@ void refreshModeControl(Program& p) {
 
 // --- the functions that wait for the user ---
 
-// The body of a function after the common entry; it starts the function afresh or continues it
-// where it waits. Functions that are not part of the program yet return at once.
-void functionBody(Program& p, int row) {
-  switch (row) {
-    case 6: textFunction(p); break;
-    case 7: copyFunction(p); break;
-    default: break;
-  }
-}
-
-void continueActiveFunction(Program& p) {
-  if (p.state.activeFunction >= 1 && p.state.activeFunction <= 7)
-    functionBody(p, p.state.activeFunction);
+// A function whose body is not part of the program yet returns at once.
+void continueWaitingFunction(Program& p) {
+  if (const FunctionRow* row = waitingFunction(p.state); row && row->body) row->body(p);
 }
 
 // --- the resume points ---
@@ -84,13 +75,13 @@ void showCursorModeLine(Program& p) {
   SessionState& s = p.state;
   switch (point) {
     case ResumePoint::confirmResult:
-      s.activeFunction = 0;
+      s.activeFunction = ActiveFunction::none;
       refreshModeControl(p);
       if (s.confirmMode != "d") askCorrect(p);
       [[fallthrough]];
     case ResumePoint::acceptResult:
       clearPromptArea(p);
-      s.cursorAction = 0;
+      s.cursorAction = CursorAction::none;
       savePage(p);
       [[fallthrough]];
     case ResumePoint::redrawCursor:
@@ -165,24 +156,24 @@ void showCursorModeLine(Program& p) {
 [[noreturn]] void extendedKeyCommand(Program& p) {
   SessionState& s = p.state;
   switch (keyCode(s.keyText)) {
-    case 71: moveCursorBy(p, -s.stepX, -s.stepY);
-    case 73: moveCursorBy(p, s.stepX, -s.stepY);
-    case 79: moveCursorBy(p, -s.stepX, s.stepY);
-    case 81: moveCursorBy(p, s.stepX, s.stepY);
-    case 117:
+    case scan::home: moveCursorBy(p, -s.stepX, -s.stepY);
+    case scan::pageUp: moveCursorBy(p, s.stepX, -s.stepY);
+    case scan::end: moveCursorBy(p, -s.stepX, s.stepY);
+    case scan::pageDown: moveCursorBy(p, s.stepX, s.stepY);
+    case scan::ctrlEnd:
       s.page = 5;
       restorePage(p);
       s.yOffset = divideReal(192 * s.screenRatio, s.scale);
       resumeAt(ResumePoint::redrawCursor);
-    case 119:
+    case scan::ctrlHome:
       s.page = 1;
       restorePage(p);
       s.yOffset = 0;
       resumeAt(ResumePoint::redrawCursor);
-    case 118: stepPage(p, 1);
-    case 25: askScreenPrintLength(p);
-    case 132: stepPage(p, -1);
-    case 15: switchScreenMode(p);
+    case scan::ctrlPageDown: stepPage(p, 1);
+    case scan::altP: askScreenPrintLength(p);
+    case scan::ctrlPageUp: stepPage(p, -1);
+    case scan::shiftTab: switchScreenMode(p);
     default: resumeAt(ResumePoint::pollKeys);
   }
 }
@@ -266,7 +257,7 @@ bool keypadCommand(Program& p) {
 [[noreturn]] void listFunctionKeys(Program& p) {
   clearScreen(p.machine);
   for (int n = 1; n <= 10; ++n) {
-    printText(p.machine, "F" + std::to_string(n) + " " + p.machine.keyboard.softKeyLabels[n - 1]);
+    printText(p.machine, "F" + std::to_string(n) + " " + p.machine.console.softKeyLabels[n - 1]);
     newLine(p.machine);
   }
   clearPromptArea(p);
@@ -277,10 +268,10 @@ bool keypadCommand(Program& p) {
 }
 
 [[noreturn]] void continueWithEnter(Program& p) {
-  trapKey(p.machine, 8, TrapState::On);
-  trapKey(p.machine, 12, TrapState::Off);
-  trapKey(p.machine, 13, TrapState::Off);
-  continueActiveFunction(p);
+  trapKey(p.machine, trap::f8, TrapState::On);
+  trapKey(p.machine, trap::left, TrapState::Off);
+  trapKey(p.machine, trap::right, TrapState::Off);
+  continueWaitingFunction(p);
   resumeAt(ResumePoint::showCursorMode);
 }
 
@@ -318,7 +309,7 @@ bool keypadCommand(Program& p) {
   }
   if (key == "u") saveStripsFrom(p, 1);
   if (key == "U") saveStripsFrom(p, 5);
-  if (key == "\r" && s.activeFunction != 0) continueWithEnter(p);
+  if (key == "\r" && s.activeFunction != ActiveFunction::none) continueWithEnter(p);
   if (key == "?") {
     showSoftKeys(p.machine, true);
     waitKey(p.machine);
@@ -333,13 +324,10 @@ bool keypadCommand(Program& p) {
 
 [[noreturn]] void cancel(Program& p) {
   SessionState& s = p.state;
-  s.activeFunction = 0;
-  s.cursorAction = 0;
-  s.pendingMark = 0;
-  s.rotationSteps = 1;
-  s.copyState = 0;
-  s.textOption.clear();
-  s.copyOption = std::string("n");
+  s.activeFunction = ActiveFunction::none;
+  s.cursorAction = CursorAction::none;
+  for (const FunctionRow* row : programFunctions())
+    if (row->cancel) row->cancel(s);
   locateText(p.machine, 25, s.promptColumn);
   printText(p.machine, "Operation stopped." + s.stoppedSuffix);
   s.keyText = waitKey(p.machine);
@@ -391,14 +379,10 @@ void runSession(Program& p, const std::function<void()>& first) {
   }
 }
 
-void functionKeyPressed(Program& p, int row) {
+void functionKeyPressed(Program& p, const FunctionRow& function) {
+  assert(!function.keyHandler);
   functionKeyEntry(p);
-  if (p.state.activeFunction >= 1 && p.state.activeFunction <= 7) continueActiveFunction(p);
-  else functionBody(p, row);
-  resumeAt(ResumePoint::showCursorMode);
-}
-
-void filesKeyPressed(Program& p) {
-  functionKeyEntry(p);
+  if (function.continuable && waitingFunction(p.state)) continueWaitingFunction(p);
+  else if (function.body) function.body(p);
   resumeAt(ResumePoint::showCursorMode);
 }

@@ -10,7 +10,9 @@
 // a ProgramEnd thrown from inside.
 [[noreturn]] void runSession(Program& p, const std::function<void()>& first);
 
-// The handler of F1, F3..F7 for the function of menu row `row`: the common entry, then the
-// function in progress (if one waits for the user) or this key's own function.
-[[noreturn]] void functionKeyPressed(Program& p, int row);
-[[noreturn]] void filesKeyPressed(Program& p);
+struct FunctionRow;
+
+// The handler of a function key that has no handler of its own: the common entry, then the
+// function that waits for the user (if one waits and the key's function continues others) or the
+// key's own function.
+[[noreturn]] void functionKeyPressed(Program& p, const FunctionRow& function);

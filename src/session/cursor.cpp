@@ -6,11 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "edit/copy.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "session/cursor_image.h"
+#include "session/function_table.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
 
@@ -67,15 +68,15 @@ void moveRubberBox(Program& p) {
 [[noreturn]] void sharedTail(Program& p) {
   SessionState& s = p.state;
   writeDistance(p);
-  switch (s.cursorAction) {
-    case 1: moveRubberBox(p); break;
-    case 6: stampMove(p); break;
-    case 7: moveAttached(p); break;
-    default:
-      hideCursor(p);
-      s.cursorX = s.newCursorX;
-      s.cursorY = s.newCursorY;
-      showCursor(p);
+  if (s.cursorAction == CursorAction::rubberBox) {
+    moveRubberBox(p);
+  } else if (const CursorMove* move = cursorMoveOf(s.cursorAction)) {
+    move->move(p);
+  } else {
+    hideCursor(p);
+    s.cursorX = s.newCursorX;
+    s.cursorY = s.newCursorY;
+    showCursor(p);
   }
   commit(p);
 }
@@ -156,9 +157,11 @@ void orderCorners(Program& p) {
 
 void startRubberBox(Program& p) {
   SessionState& s = p.state;
-  s.cursorAction = 1;
+  s.cursorAction = CursorAction::rubberBox;
   s.anchorX = s.cursorX;
   s.anchorY = s.cursorY;
   clearPromptArea(p);
   printText(p.machine, s.boxPrompt);
 }
+
+const FunctionRow speedRow{.key = 9, .label = "speed", .keyHandler = speedKey};

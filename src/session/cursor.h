@@ -3,6 +3,7 @@
 // actions (the rubber box, and the held figure of the copy function).
 #pragma once
 
+struct FunctionRow;
 struct Program;
 
 void cursorUp(Program& p);
@@ -16,6 +17,7 @@ void cursorDown(Program& p);
 [[noreturn]] void jumpCursor(Program& p);
 
 void speedKey(Program& p);
+extern const FunctionRow speedRow;
 void updateStepY(Program& p);
 void showSpeed(Program& p);
 void updateStatusFormat(Program& p);

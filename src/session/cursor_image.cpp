@@ -6,24 +6,26 @@
 #include "session/session_state.h"
 
 bool cursorOnScreen(const Program& p) {
-  return p.state.cursorShown && p.state.cursorShownOnPicture == p.machine.display.clears;
+  const CursorImageFields& image = p.state.cursorImage;
+  return image.cursorShown && image.cursorShownOnPicture == p.machine.display.clears;
 }
 
 void hideCursor(Program& p) {
-  SessionState& s = p.state;
+  CursorImageFields& image = p.state.cursorImage;
   if (cursorOnScreen(p))
-    putBlock(p.machine, s.cursorShownX, s.cursorShownY, s.cursorBlock, PutMode::Xor);
-  s.cursorShown = false;
+    putBlock(p.machine, image.cursorShownX, image.cursorShownY, p.state.cursorBlock, PutMode::Xor);
+  image.cursorShown = false;
 }
 
 void showCursor(Program& p) {
   SessionState& s = p.state;
+  CursorImageFields& image = s.cursorImage;
   const int16_t x = s.cursorX, y = cint(s.cursorY);
-  if (cursorOnScreen(p) && s.cursorShownX == x && s.cursorShownY == y) return;
+  if (cursorOnScreen(p) && image.cursorShownX == x && image.cursorShownY == y) return;
   hideCursor(p);
   putBlock(p.machine, x, y, s.cursorBlock, PutMode::Xor);
-  s.cursorShown = true;
-  s.cursorShownX = x;
-  s.cursorShownY = y;
-  s.cursorShownOnPicture = p.machine.display.clears;
+  image.cursorShown = true;
+  image.cursorShownX = x;
+  image.cursorShownY = y;
+  image.cursorShownOnPicture = p.machine.display.clears;
 }

@@ -3,19 +3,25 @@
 #include "session/pages.h"
 
 #include <algorithm>
+#include <cassert>
 
-#include "files/screen_files.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "session/cursor_image.h"
 #include "session/session_state.h"
+#include "session/workspace.h"
 
 namespace {
 
 constexpr int copyView = 6, titleView = 7;
 constexpr int16_t stripRows = 48;
 
-int pageNumber(const SessionState& s) { return cint(s.page); }
+int pageNumber(const SessionState& s) {
+  const int page = cint(s.page);
+  assert(page >= 1 && page <= titleView);
+  return page;
+}
 
 int16_t screenRight(const SessionState& s) { return static_cast<int16_t>(320 * s.screenMode - 1); }
 
@@ -58,14 +64,14 @@ void countSave(Program& p) {
 
 void restorePage(Program& p) {
   SessionState& s = p.state;
-  s.cursorAction = 0;
+  s.cursorAction = CursorAction::none;
   if (s.pagesValid == 0) {
     clearScreen(p.machine);
     return;
   }
   switch (pageNumber(s)) {
     case copyView:
-      if (s.copyState != 0) {
+      if (s.copy.copyState != CopyState::empty) {
         clearScreen(p.machine);
         restoreCapturedSize(s);
         putBlock(p.machine, 0, 0, s.figureBlock);
@@ -88,7 +94,7 @@ void savePage(Program& p) {
     case copyView:
       captureBlock(p.machine, 0, 0, screenRight(s), 191, s.figureBlock);
       keepCapturedSize(s);
-      if (s.pixelListNext < 7690) s.repeatReady = 0;
+      if (s.turn.pixelListNext < 7690) s.turn.repeatReady = 0;
       return;
     case titleView: saveTitleView(p); return;
     default:

@@ -4,9 +4,11 @@
 // it, and any other key is returned as typed.
 #include "session/prompt_line.h"
 
+#include <cassert>
 #include <string>
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "session/pages.h"
@@ -29,14 +31,14 @@ bool nextVariant(Program& p, const std::string& entry) {
   static constexpr char markers[] = {'S', 'C', 'A'};
   SessionState& s = p.state;
   for (;;) {
-    ++s.optionVariant;
+    ++s.optionLine.optionVariant;
     locateText(p.machine, 25, static_cast<int16_t>(s.promptColumn + 22));
-    if (s.optionVariant == 4) {
-      s.optionVariant = 0;
+    if (s.optionLine.optionVariant == 4) {
+      s.optionLine.optionVariant = 0;
       printText(p.machine, " ");
       return false;
     }
-    const char marker = markers[s.optionVariant - 1];
+    const char marker = markers[s.optionLine.optionVariant - 1];
     if (entry.find(marker, 15) != std::string::npos) {
       printText(p.machine, std::string(1, marker));
       return true;
@@ -46,29 +48,31 @@ bool nextVariant(Program& p, const std::string& entry) {
 
 void advance(Program& p, int step) {
   SessionState& s = p.state;
-  const int f = s.activeFunction, column = s.promptColumn;
-  const std::string entry = s.menuText[f][s.optionIndex];
+  const auto& menu = menuOf(s, s.activeFunction);
+  const int column = s.promptColumn;
+  const std::string entry = menu[s.optionLine.optionIndex];
   if (entry.size() >= 16 && nextVariant(p, entry)) return;
-  s.optionIndex = static_cast<int16_t>(s.optionIndex + step);
+  s.optionLine.optionIndex = static_cast<int16_t>(s.optionLine.optionIndex + step);
   writeAt(p, column + 21, std::string(18, ' '));
-  writeAt(p, s.letterColumn, s.optionLetter);
-  if (s.optionIndex > 10 || s.optionIndex < 1 || s.menuText[f][s.optionIndex].empty()) {
-    s.optionIndex = 0;
+  writeAt(p, s.optionLine.letterColumn, s.optionLine.optionLetter);
+  if (s.optionLine.optionIndex > 10 || s.optionLine.optionIndex < 1 ||
+      menu[s.optionLine.optionIndex].empty()) {
+    s.optionLine.optionIndex = 0;
     return;
   }
-  const std::string& chosen = s.menuText[f][s.optionIndex];
+  const std::string& chosen = menu[s.optionLine.optionIndex];
   writeAt(p, column + 24, firstFifteen(chosen));
-  s.optionLetter = chosen.substr(0, 1);
-  const size_t position = s.menuText[f][0].find(s.optionLetter);
-  s.letterColumn = static_cast<int16_t>(column - 1 + (position == std::string::npos ? 0 : position + 1));
+  s.optionLine.optionLetter = chosen.substr(0, 1);
+  const size_t position = menu[0].find(s.optionLine.optionLetter);
+  s.optionLine.letterColumn = static_cast<int16_t>(column - 1 + (position == std::string::npos ? 0 : position + 1));
 }
 
 void showNoSelection(Program& p) {
   SessionState& s = p.state;
-  s.optionLetter.clear();
-  s.letterColumn = static_cast<int16_t>(s.promptColumn + 20);
-  s.optionIndex = 1;
-  writeAt(p, s.promptColumn + 24, firstFifteen(s.menuText[s.activeFunction][1]));
+  s.optionLine.optionLetter.clear();
+  s.optionLine.letterColumn = static_cast<int16_t>(s.promptColumn + 20);
+  s.optionLine.optionIndex = 1;
+  writeAt(p, s.promptColumn + 24, firstFifteen(menuOf(s, s.activeFunction)[1]));
 }
 
 // The selected letter blinks: shown while the program looks for a key, blank in between.
@@ -76,9 +80,9 @@ std::string waitForOptionKey(Program& p) {
   SessionState& s = p.state;
   for (;;) {
     for (const bool lit : {true, false}) {
-      writeAt(p, s.letterColumn, lit ? s.optionLetter : std::string(" "));
+      writeAt(p, s.optionLine.letterColumn, lit ? s.optionLine.optionLetter : std::string(" "));
       if (std::string key = pollKey(p.machine); !key.empty()) {
-        writeAt(p, s.letterColumn, s.optionLetter);
+        writeAt(p, s.optionLine.letterColumn, s.optionLine.optionLetter);
         return key;
       }
       idleWait(p.machine);
@@ -88,9 +92,9 @@ std::string waitForOptionKey(Program& p) {
 
 // Enter on an option: its letter, or the Shift, Ctrl or Alt form of it.
 std::string chosenForm(const SessionState& s) {
-  const char letter = s.optionLetter.empty() ? '\r' : s.optionLetter[0];
-  const std::string& entry = s.menuText[s.activeFunction][s.optionIndex];
-  switch (s.optionVariant) {
+  const char letter = s.optionLine.optionLetter.empty() ? '\r' : s.optionLine.optionLetter[0];
+  const std::string& entry = menuOf(s, s.activeFunction)[s.optionLine.optionIndex];
+  switch (s.optionLine.optionVariant) {
     case 1: return std::string(1, static_cast<char>(letter - 32));
     case 2: return std::string(1, static_cast<char>(letter - 96));
     case 3: {
@@ -120,41 +124,41 @@ void saveBottomRow(Program& p) {
 
 void functionKeyEntry(Program& p) {
   trapAllKeys(p.machine, TrapState::Stop);
-  trapKey(p.machine, 12, TrapState::Off);
-  trapKey(p.machine, 13, TrapState::Off);
-  trapKey(p.machine, 8, TrapState::On);
+  trapKey(p.machine, trap::left, TrapState::Off);
+  trapKey(p.machine, trap::right, TrapState::Off);
+  trapKey(p.machine, trap::f8, TrapState::On);
 }
 
 std::string optionLine(Program& p) {
   SessionState& s = p.state;
-  const int f = s.activeFunction;
+  assert(s.activeFunction != ActiveFunction::none);
   for (;;) {
     clearPromptArea(p);
-    s.optionIndex = 0;
-    s.optionVariant = 0;
-    printText(p.machine, s.menuText[f][0]);
+    s.optionLine.optionIndex = 0;
+    s.optionLine.optionVariant = 0;
+    printText(p.machine, menuOf(s, s.activeFunction)[0]);
     for (;;) {
-      if (s.optionIndex < 2) showNoSelection(p);
+      if (s.optionLine.optionIndex < 2) showNoSelection(p);
       const std::string key = waitForOptionKey(p);
       const int code = key.size() == 2 ? keyCode(key) : 0;
       if (code == scan::left) {
         advance(p, -1);
         continue;
       }
-      if (key[0] == 27) resumeAt(ResumePoint::showCursorMode);
+      if (key[0] == '\x1b') resumeAt(ResumePoint::showCursorMode);
       if (code == scan::right) {
         advance(p, 1);
         continue;
       }
       if (key == "n") {
-        s.activeFunction = 0;
+        s.activeFunction = ActiveFunction::none;
         restorePage(p);
         resumeAt(ResumePoint::redrawCursor);
       }
       if (key == "h") break;  // the help viewer is not part of this program yet: the line starts again
       clearPromptArea(p);
       if (key != "\r") s.keyText = key;
-      else if (s.optionIndex < 2) s.keyText = std::string("\r");
+      else if (s.optionLine.optionIndex < 2) s.keyText = std::string("\r");
       else s.keyText = chosenForm(s);
       return s.keyText;
     }

@@ -5,6 +5,12 @@
 
 void resumeAt(ResumePoint point) { throw Resume{point}; }
 
+const std::array<std::string, menuEntries>& menuOf(const SessionState& s, ActiveFunction f) {
+  const auto row = static_cast<size_t>(f);
+  assert(row < menuRows);
+  return s.menuText[row];
+}
+
 PageBlock& pageBlock(SessionState& s, int k) {
   assert(k >= 1 && k <= 8);
   return s.pageBlocks[k - 1];
@@ -20,13 +26,13 @@ int16_t figureWords(const SessionState& s) {
 }
 
 void keepCapturedSize(SessionState& s) {
-  s.capturedWidthBits = s.figureBlock[0];
-  s.capturedHeight = s.figureBlock[1];
+  s.copy.capturedWidthBits = s.figureBlock[0];
+  s.copy.capturedHeight = s.figureBlock[1];
 }
 
 void restoreCapturedSize(SessionState& s) {
-  s.figureBlock[0] = s.capturedWidthBits;
-  s.figureBlock[1] = static_cast<int16_t>(s.capturedHeight);
+  s.figureBlock[0] = s.copy.capturedWidthBits;
+  s.figureBlock[1] = static_cast<int16_t>(s.copy.capturedHeight);
 }
 
 std::string lastThree(std::string_view name, int n) {

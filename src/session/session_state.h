@@ -36,6 +36,72 @@ using TitleBlock = std::array<int16_t, titleBlockWords>;
 constexpr int menuRows = 9;     // rows 1..8 are used
 constexpr int menuEntries = 11;  // 0 title, 1 help entry, 2..10 options
 
+// The function that waits for the user; its value is also the row of its menu texts.
+enum class ActiveFunction : int16_t {
+  none = 0,
+  mods = 1,
+  setup = 3,
+  print = 4,
+  calculate = 5,
+  text = 6,
+  copy = 7,
+  files = 8,
+};
+
+// What a cursor move also does.
+enum class CursorAction : int16_t { none = 0, rubberBox = 1, stamping = 6, attached = 7 };
+
+// Where the copy function stands with its held block.
+enum class CopyState : int16_t { empty = 0, marked = 1, held = 2, attached = 3, stamping = 4 };
+
+// The option line, while it runs.
+struct OptionLineFields {
+  int16_t optionIndex = 0;
+  int16_t optionVariant = 0;
+  std::string optionLetter;
+  int16_t letterColumn = 0;
+};
+
+// Where the cursor image stands on the screen, if it does: it is drawn in Xor mode, so drawing
+// it twice at one place removes it, and it must never be stored with the drawing.
+struct CursorImageFields {
+  bool cursorShown = false;
+  int16_t cursorShownX = 0, cursorShownY = 0;
+  uint64_t cursorShownOnPicture = 0;  // the display's clear count when it was drawn
+};
+
+// The modification menu (F1).
+struct ModsFields {
+  int16_t pendingMark = 0;
+  std::string modsOption;
+  int16_t allColours = 0;
+  float pivotX = 0, pivotY = 0;
+};
+
+// The text function (F6).
+struct TextFields {
+  std::string textOption;
+};
+
+// The copy function (F7): its held block and how it is put down.
+struct CopyFields {
+  CopyState copyState = CopyState::empty;
+  CopyState savedCopyState = CopyState::empty;
+  int16_t capturedWidthBits = 0;
+  float capturedHeight = 0;
+  int16_t figureWidthBits = 0;
+  float figureHeight = 0;
+  int16_t cursorHidden = 0;
+  std::string markedOption;                    // the option that marked the rectangle, for its capture
+  CopyState stateBeforeMarking = CopyState::empty;  // what erase only leaves behind
+};
+
+// The figure turn's pixel list in the upper words of figureBlock.
+struct TurnFields {
+  int16_t pixelListNext = 10000;
+  int16_t repeatReady = 0;
+};
+
 struct SessionState {
   int16_t cursorX = 150;
   float cursorY = 100;
@@ -60,8 +126,8 @@ struct SessionState {
   float page = 1;
   std::string pageLabel;
   std::string statusFormat;
-  int16_t activeFunction = 0;
-  int16_t cursorAction = 0;
+  ActiveFunction activeFunction = ActiveFunction::none;
+  CursorAction cursorAction = CursorAction::none;
   std::string confirmMode = "c";
   std::string copyOption = "n";
   float rotationSteps = 1;
@@ -81,35 +147,12 @@ struct SessionState {
   int16_t colourSelect = 0;
   std::string keyText;
 
-  // The option line, while it runs.
-  int16_t optionIndex = 0;
-  int16_t optionVariant = 0;
-  std::string optionLetter;
-  int16_t letterColumn = 0;
-
-  // Fields of the functions that the command loop resets on Esc.
-  int16_t pendingMark = 0;
-  std::string modsOption;
-  int16_t copyState = 0;
-  std::string textOption;
-  // The copy function's held block and how it is put down.
-  int16_t savedCopyState = 0;
-  int16_t capturedWidthBits = 0;
-  float capturedHeight = 0;
-  int16_t figureWidthBits = 0;
-  float figureHeight = 0;
-  int16_t cursorHidden = 0;
-  std::string markedOption;     // the option that marked the rectangle, for its capture
-  int16_t stateBeforeMarking = 0;  // what erase only leaves behind
-  // The figure turn's pixel list in the upper words of figureBlock.
-  int16_t pixelListNext = 10000;
-  int16_t repeatReady = 0;
-
-  // Where the cursor image stands on the screen, if it does: it is drawn in Xor mode, so drawing
-  // it twice at one place removes it, and it must never be stored with the drawing.
-  bool cursorShown = false;
-  int16_t cursorShownX = 0, cursorShownY = 0;
-  uint64_t cursorShownOnPicture = 0;  // the display's clear count when it was drawn
+  OptionLineFields optionLine;
+  CursorImageFields cursorImage;
+  ModsFields mods;
+  TextFields text;
+  CopyFields copy;
+  TurnFields turn;
 
   std::array<std::array<std::string, menuEntries>, menuRows> menuText;
 
@@ -126,6 +169,9 @@ struct Program {
   bool loopStarted = false;  // an error that nothing handles ends the program until then
   bool trapAtWork = false;   // an error while the error trap works ends the program
 };
+
+// The menu texts of the function's row.
+const std::array<std::string, menuEntries>& menuOf(const SessionState& s, ActiveFunction f);
 
 // Strip k (1..8) of the drawing.
 PageBlock& pageBlock(SessionState& s, int k);

@@ -6,17 +6,19 @@
 #include <array>
 #include <string_view>
 
-#include "edit/colour.h"
 #include "errors/error_trap.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "session/command_loop.h"
 #include "session/cursor.h"
+#include "session/function_table.h"
 #include "session/pages.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
+#include "session/settings_summary.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ void readSettingTexts(Program& p, std::array<std::string, 11>& texts) {
   s.modeLetter = texts[0];
   s.workspaceDrive = texts[1];
   s.drawingsDrive = texts[3];
-  s.modsOption = texts[4];
+  s.mods.modsOption = texts[4];
   s.markedSuffix = texts[6];
   s.busySuffix = texts[7];
   s.boxPrompt = texts[8];
@@ -73,34 +75,24 @@ void readDefaults(Program& p) {
   closeAll(p.machine);
 }
 
+TrapHandler keyHandlerOf(Program& p, const FunctionRow* function) {
+  if (!function) return nullptr;
+  if (function->keyHandler) return [&p, handler = function->keyHandler] { handler(p); };
+  return [&p, function] { functionKeyPressed(p, *function); };
+}
+
+// A key without a function (F2) has no label, and pressing it does nothing.
 void registerFunctionKeys(Program& p) {
-  struct FunctionKey {
-    std::string_view label;
-    void (*handler)(Program&);
-  };
-  static const std::array<FunctionKey, 10> keys{{
-      {"mods", [](Program& q) { functionKeyPressed(q, 1); }},
-      {"", nullptr},
-      {"setup", [](Program& q) { functionKeyPressed(q, 3); }},
-      {"print", [](Program& q) { functionKeyPressed(q, 4); }},
-      {"calculate", [](Program& q) { functionKeyPressed(q, 5); }},
-      {"text", [](Program& q) { functionKeyPressed(q, 6); }},
-      {"copy", [](Program& q) { functionKeyPressed(q, 7); }},
-      {"color", colourKey},
-      {"speed", speedKey},
-      {"files", [](Program& q) { filesKeyPressed(q); }},
-  }};
   static constexpr std::array<void (*)(Program&), 4> cursorKeys{cursorUp, cursorLeft, cursorRight,
                                                                 cursorDown};
   Machine& m = p.machine;
-  for (int n = 1; n <= 10; ++n) {
-    const FunctionKey& key = keys[n - 1];
-    setSoftKey(m, n, key.label);
-    if (key.handler) setTrapHandler(m, n, [&p, handler = key.handler] { handler(p); });
-    else setTrapHandler(m, n, nullptr);
+  for (int n = trap::f1; n <= trap::f10; ++n) {
+    const FunctionRow* function = functionOfKey(n);
+    setSoftKey(m, n, function ? function->label : "");
+    setTrapHandler(m, n, keyHandlerOf(p, function));
   }
-  for (int n = 11; n <= 14; ++n)
-    setTrapHandler(m, n, [&p, handler = cursorKeys[n - 11]] { handler(p); });
+  for (int n = trap::up; n <= trap::down; ++n)
+    setTrapHandler(m, n, [&p, handler = cursorKeys[n - trap::up]] { handler(p); });
 }
 
 // A 2 x 2 square in 640-pixel mode, one pixel of colour 3 over two rows in 320-pixel mode.
@@ -138,23 +130,6 @@ void askScale(Program& p) {
 }
 
 }  // namespace
-
-void showSettings(Program& p) {
-  const SessionState& s = p.state;
-  Machine& m = p.machine;
-  newLine(m);
-  printText(m, "Workspace on " + s.workspaceDrive);
-  newLine(m);
-  printText(m, "Update frequency =");
-  printNumber(m, static_cast<int16_t>(s.savesPerUpdate - 1));
-  newLine(m);
-  printText(m, "Drawings on " + s.drawingsDrive);
-  newLine(m);
-  printText(m, "Screen ratio =");
-  printNumber(m, s.screenRatio);
-  newLine(m);
-  newLine(m);
-}
 
 void startUp(Program& p) {
   Machine& m = p.machine;

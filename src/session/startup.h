@@ -8,4 +8,3 @@ struct Program;
 [[noreturn]] void startUp(Program& p);
 // Asks for the scale; entered at start-up and for a fresh screen. Ends in the command loop.
 [[noreturn]] void scaleDialogue(Program& p, bool atStartUp);
-void showSettings(Program& p);

@@ -1,12 +1,15 @@
-// State snapshots: every field under its own name, reals in their shortest exact form.
+// State snapshots: every field of the state's lists under its own name, reals in their shortest
+// exact form, the named states as their numbers.
 #include "session/state_snapshot.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "session/session_state.h"
+#include "session/state_fields.h"
 
 namespace {
 
@@ -38,6 +41,17 @@ struct JsonMembers {
     name(key);
     text += std::to_string(value);
   }
+  void add(std::string_view key, uint64_t value) {
+    name(key);
+    text += std::to_string(value);
+  }
+  // Truth values and the named states appear as the numbers they stand for.
+  void add(std::string_view key, bool value) { add(key, static_cast<int16_t>(value ? 1 : 0)); }
+  template <typename Enum>
+    requires std::is_enum_v<Enum>
+  void add(std::string_view key, Enum value) {
+    add(key, static_cast<int16_t>(value));
+  }
   void add(std::string_view key, float value) {
     name(key);
     if (!std::isfinite(value)) {
@@ -57,75 +71,7 @@ struct JsonMembers {
 }  // namespace
 
 std::string sessionStateJson(const Program& p) {
-  const SessionState& s = p.state;
   JsonMembers j;
-  j.add("cursorX", s.cursorX);
-  j.add("cursorY", s.cursorY);
-  j.add("newCursorX", s.newCursorX);
-  j.add("newCursorY", s.newCursorY);
-  j.add("anchorX", s.anchorX);
-  j.add("anchorY", s.anchorY);
-  j.add("newAnchorX", s.newAnchorX);
-  j.add("newAnchorY", s.newAnchorY);
-  j.add("farCornerX", s.farCornerX);
-  j.add("farCornerY", s.farCornerY);
-  j.add("markX", s.markX);
-  j.add("markY", s.markY);
-  j.add("centreX", s.centreX);
-  j.add("centreY", s.centreY);
-  j.add("currentColour", s.currentColour);
-  j.add("eraseColour", s.eraseColour);
-  j.add("stepX", s.stepX);
-  j.add("stepY", s.stepY);
-  j.add("scale", s.scale);
-  j.add("screenRatio", s.screenRatio);
-  j.add("unitsName", s.unitsName);
-  j.add("yOffset", s.yOffset);
-  j.add("screenMode", s.screenMode);
-  j.add("promptColumn", s.promptColumn);
-  j.add("page", s.page);
-  j.add("pageLabel", s.pageLabel);
-  j.add("statusFormat", s.statusFormat);
-  j.add("activeFunction", s.activeFunction);
-  j.add("cursorAction", s.cursorAction);
-  j.add("confirmMode", s.confirmMode);
-  j.add("copyOption", s.copyOption);
-  j.add("rotationSteps", s.rotationSteps);
-  j.add("gridStep", s.gridStep);
-  j.add("screenPrintWidth", s.screenPrintWidth);
-  j.add("screenPrintLength", s.screenPrintLength);
-  j.add("saveCounter", s.saveCounter);
-  j.add("savesPerUpdate", s.savesPerUpdate);
-  j.add("savedSavesPerUpdate", s.savedSavesPerUpdate);
-  j.add("pagesValid", s.pagesValid);
-  j.add("printerNumber", s.printerNumber);
-  j.add("workspaceDrive", s.workspaceDrive);
-  j.add("drawingsDrive", s.drawingsDrive);
-  j.add("modeLetter", s.modeLetter);
-  j.add("markedSuffix", s.markedSuffix);
-  j.add("busySuffix", s.busySuffix);
-  j.add("boxPrompt", s.boxPrompt);
-  j.add("continuePrompt", s.continuePrompt);
-  j.add("stoppedSuffix", s.stoppedSuffix);
-  j.add("freshScreenAnswer", s.freshScreenAnswer);
-  j.add("colourSelect", s.colourSelect);
-  j.add("keyText", s.keyText);
-  j.add("optionIndex", s.optionIndex);
-  j.add("optionVariant", s.optionVariant);
-  j.add("optionLetter", s.optionLetter);
-  j.add("letterColumn", s.letterColumn);
-  j.add("pendingMark", s.pendingMark);
-  j.add("modsOption", s.modsOption);
-  j.add("copyState", s.copyState);
-  j.add("textOption", s.textOption);
-  j.add("savedCopyState", s.savedCopyState);
-  j.add("capturedWidthBits", s.capturedWidthBits);
-  j.add("capturedHeight", s.capturedHeight);
-  j.add("figureWidthBits", s.figureWidthBits);
-  j.add("figureHeight", s.figureHeight);
-  j.add("cursorHidden", s.cursorHidden);
-  j.add("pixelListNext", s.pixelListNext);
-  j.add("repeatReady", s.repeatReady);
-  j.add("cursorShown", static_cast<int16_t>(s.cursorShown ? 1 : 0));
+  forEachField(p.state, [&j](std::string_view name, const auto& value) { j.add(name, value); });
   return j.text;
 }

@@ -12,20 +12,13 @@
 
 #include "frontend/key_script.h"
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
 #include "test_support.h"
 
 namespace {
-
-// One text row as screenText reads it, trailing blanks dropped.
-std::string rowText(const Machine& m, int row) {
-  std::istringstream lines(screenText(m));
-  std::string line;
-  for (int i = 0; i < row; ++i) std::getline(lines, line);
-  return line;
-}
 
 int litBytes(const Machine& m) {
   int count = 0;

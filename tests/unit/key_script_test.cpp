@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/screen_picture.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

@@ -1,5 +1,5 @@
-// What the unit tests of the machine share: the error number an action raises, and files written
-// and read whole.
+// What the unit tests of the machine share: the error number an action raises, files written and
+// read whole, keys fed from a key script, and a text row read back from the screen.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "frontend/key_script.h"
+#include "platform/machine.h"
 #include "platform/platform_error.h"
 
 constexpr int16_t noError = 0;
@@ -18,7 +22,7 @@ inline int16_t errorOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const PlatformError& error) {
-    return error.number;
+    return static_cast<int16_t>(error.number);
   }
   return noError;
 }
@@ -30,4 +34,18 @@ inline void putFile(const std::filesystem::path& path, std::string_view bytes) {
 inline std::string fileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline void feed(Machine& m, std::string_view keys) {
+  auto script = std::make_shared<KeyScript>();
+  script->items = parseKeyScript(keys);
+  attachKeyScript(m, script);
+}
+
+// One text row as screenText reads it, trailing blanks dropped.
+inline std::string rowText(const Machine& m, int row) {
+  std::istringstream lines(screenText(m));
+  std::string line;
+  for (int i = 0; i < row; ++i) std::getline(lines, line);
+  return line;
 }

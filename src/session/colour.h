@@ -4,5 +4,9 @@
 
 struct Program;
 
+struct FunctionRow;
+
 void colourKey(Program& p);
 void showColours(Program& p);
+
+extern const FunctionRow colourRow;

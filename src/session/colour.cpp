@@ -2,10 +2,12 @@
 // the current colour's digit in column 29 + 2 x colour, left of swatch 1 for colour 0 and right
 // of its swatch for the others. F8 stays live inside functions and returns to the step it
 // interrupted.
-#include "edit/colour.h"
+#include "session/colour.h"
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
+#include "session/function_table.h"
 #include "session/session_state.h"
 
 namespace {
@@ -34,3 +36,5 @@ void showColours(Program& p) {
   printFormatted(m, "#", s.currentColour);
   setGraphicsCursor(m, s.cursorX, static_cast<int16_t>(integerPart(s.cursorY)));
 }
+
+const FunctionRow colourRow{.key = 8, .label = "color", .keyHandler = colourKey};

@@ -1,12 +1,13 @@
 // The workspace: the screen memory of page 1 or page 5 (the two halves of the drawing) goes to
 // "wrkspc.scn" or "wrkspc2.scn" on the workspace drive, the scale, units and grid step to
 // "wrkspc.dat". The image is the whole screen at that moment, message row included.
-#include "files/screen_files.h"
+#include "session/workspace.h"
 
 #include <array>
 #include <string>
 
 #include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "session/prompt_line.h"

@@ -443,12 +443,15 @@ PictureArea largestFourToThree(int outputWidth, int outputHeight) {
   return centred(outputWidth, outputHeight, width, width * 3 / 4);
 }
 
-// Each pixel row `rows` output rows tall, the width 4:3 of the height.
+// Each pixel row `rows` output rows tall, the width 4:3 of the height, rounded to the nearest.
+int fourToThreeWidth(int height) { return (height * 4 + 1) / 3; }
+
 PictureArea evenRows(int outputWidth, int outputHeight) {
-  const int rows = std::min(outputHeight / pictureHeight, outputWidth * 3 / (pictureHeight * 4));
+  int rows = outputHeight / pictureHeight;
+  while (rows > 0 && fourToThreeWidth(rows * pictureHeight) > outputWidth) --rows;
   if (rows == 0) return largestFourToThree(outputWidth, outputHeight);
   const int height = rows * pictureHeight;
-  return centred(outputWidth, outputHeight, (height * 4 + 1) / 3, height);
+  return centred(outputWidth, outputHeight, fourToThreeWidth(height), height);
 }
 
 // `across` output pixels to a picture pixel and the nearest whole number down to 4:3 (2.4 times

@@ -22,6 +22,8 @@ TEST(PictureArea, KeepsTheShapeOfEachScalingAndCentres) {
       AreaCase{"sharp: just short of five", Scaling::Sharp, 1279, 960, {106, 80, 1067, 800}},
       AreaCase{"sharp: a wide full screen", Scaling::Sharp, 1920, 1080, {293, 40, 1333, 1000}},
       AreaCase{"sharp: 5 x 6 for each 320-mode pixel", Scaling::Sharp, 1600, 1200, {0, 0, 1600, 1200}},
+      AreaCase{"sharp: the first window on 1920 x 1200", Scaling::Sharp, 1333, 1000, {0, 0, 1333, 1000}},
+      AreaCase{"sharp: one short of five", Scaling::Sharp, 1332, 1000, {132, 100, 1067, 800}},
       AreaCase{"sharp: a large full screen", Scaling::Sharp, 2560, 1440, {346, 20, 1867, 1400}},
       AreaCase{"sharp: low and wide", Scaling::Sharp, 700, 300, {216, 50, 267, 200}},
       AreaCase{"sharp: narrow and tall", Scaling::Sharp, 320, 400, {26, 100, 267, 200}},

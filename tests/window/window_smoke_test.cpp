@@ -1,7 +1,8 @@
 // The window on a virtual X server: a short session typed with real key events (the scale
 // dialogue, cursor moves, F8, a page key, text typed into the drawing) shows the same picture as
-// the key script of the same keys, and closing the window keeps the accepted drawing in the
-// workspace files.
+// the key script of the same keys, also after F11 asked for a full screen that no window manager
+// makes; F12 saves that picture at 4:3; closing the window keeps the accepted drawing in the
+// workspace files, and nothing but the saved pictures' names is written on the way.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +178,36 @@ Picture monitorPicture(const Picture& shot) {
   return picture;
 }
 
+// The pixels per unit across and down of a PNG's pHYs chunk; none when it has no such chunk.
+std::optional<std::pair<uint32_t, uint32_t>> pixelShape(const std::string& png) {
+  const size_t at = png.find("pHYs");
+  if (at == std::string::npos || at + 12 > png.size()) return std::nullopt;
+  const auto word = [&png](size_t index) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(png[index + i]);
+    return value;
+  };
+  return std::pair{word(at + 4), word(at + 8)};
+}
+
+// The file the window said it saved with F12: the last "Saved FILE" line of its output.
+fs::path savedPicture(const fs::path& log) {
+  const std::string output = readFile(log);
+  const size_t at = output.rfind("Saved ");
+  if (at == std::string::npos) return {};
+  return output.substr(at + 6, output.find('\n', at) - at - 6);
+}
+
+fs::path waitForSavedPicture(const fs::path& log) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < end) {
+    const fs::path saved = savedPicture(log);
+    if (!saved.empty() && fs::exists(saved)) return saved;
+    std::this_thread::sleep_for(50ms);
+  }
+  return {};
+}
+
 int differingPixels(const Picture& a, const Picture& b) {
   int count = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
@@ -299,10 +332,31 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
 
   press(moving);
-  EXPECT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "moved.png")),
-                           folders.root / "moved.xwd"),
-            0)
+  const Picture moved = readPng(folders.root / "moved.png");
+  EXPECT_EQ(waitForPicture(window, monitorPicture(moved), folders.root / "moved.xwd"), 0)
       << "pixels that differ from the key script's picture";
+
+  // Xvfb has no window manager: the window keeps its size, and the picture must still fit it.
+  press({{"key F11", ""}});
+  EXPECT_EQ(waitForPicture(window, monitorPicture(moved), folders.root / "full.xwd"), 0)
+      << "pixels that differ after F11 without a window manager";
+  press({{"key F11", ""}});
+
+  press({{"key F12", ""}});
+  const fs::path saved = waitForSavedPicture(folders.root / "window.log");
+  ASSERT_FALSE(saved.empty()) << readFile(folders.root / "window.log");
+  EXPECT_EQ(saved.parent_path(), home);
+  const Picture fourToThree = readPng(saved);
+  ASSERT_EQ(fourToThree.width, 1600);
+  ASSERT_EQ(fourToThree.height, 1200);
+  EXPECT_EQ(pixelShape(readFile(saved)), (std::pair<uint32_t, uint32_t>{1, 1})) << "square pixels";
+  EXPECT_EQ(pixelShape(readFile(folders.root / "moved.png")), (std::pair<uint32_t, uint32_t>{6, 5}))
+      << "a 320-pixel {shot} is 5 wide to 6 high";
+  int differing = 0;
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1600; ++x)
+      differing += fourToThree.pixels[y * 1600 + x] != moved.pixels[y / 6 * moved.width + x * moved.width / 1600];
+  EXPECT_EQ(differing, 0) << "pixels of the F12 picture that are not the {shot}'s scaled 5 x 6";
 
   press(typing);
   ASSERT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "typed.png")),
@@ -319,6 +373,9 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   EXPECT_EQ(waitForExit(program.process, 5s), 0) << readFile(folders.root / "window.log");
   EXPECT_EQ(drawingRows(readFile(home / workspace).substr(7)), accepted)
       << "closing writes the accepted drawing";
+  std::istringstream output(readFile(folders.root / "window.log"));
+  for (std::string line; std::getline(output, line);)
+    EXPECT_TRUE(line.starts_with("Saved ")) << "on the program's output: " << line;
 }
 
 }  // namespace

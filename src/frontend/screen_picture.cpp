@@ -222,8 +222,9 @@ void writePng(const std::filesystem::path& path, const Picture& picture) {
   const int savedErrno = errno;
   // The last bytes reach the disk only at the close, so a full disk may show only there.
   if (std::fclose(file) != 0 || !written) {
+    // A part-written picture is no picture; a device or a pipe named as the file stays.
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
     throw std::runtime_error("cannot write " + path.string() + ": " +
                              failureReason(written ? errno : savedErrno, failure));
   }

@@ -1,8 +1,12 @@
 #!/bin/sh
-# Sets up the machine, builds MERIGRAF and runs every test.
+# Sets up the machine, builds MERIGRAF and runs every test, then runs them again on a build with
+# the address and undefined-behaviour sanitizers.
 set -eu
 cd "$(dirname "$0")"
+jobs="$(nproc 2>/dev/null || echo 2)"
 sh scripts/setup-machine.sh
 sh scripts/build.sh
-cd build
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
+(cd build && ctest --output-on-failure -j "$jobs" "$@")
+sh scripts/build.sh build-sanitize -DMERIGRAF_SANITIZE=ON
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
+(cd build-sanitize && ctest --output-on-failure -j "$jobs" "$@")

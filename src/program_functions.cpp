@@ -5,6 +5,7 @@
 #include "edit/copy.h"
 #include "edit/text.h"
 #include "modify/modification_menu.h"
+#include "printing/printer_setup.h"
 #include "session/colour.h"
 #include "session/cursor.h"
 #include "session/function_table.h"
@@ -12,10 +13,6 @@
 namespace {
 
 // The keys whose functions are still to come: their labels and menu rows, and the common entry.
-constexpr FunctionRow setupRow{.key = 3,
-                               .label = "setup",
-                               .menuRow = ActiveFunction::setup,
-                               .continuable = true};
 constexpr FunctionRow printRow{.key = 4,
                                .label = "print",
                                .menuRow = ActiveFunction::print,

@@ -102,6 +102,17 @@ struct TurnFields {
   int16_t repeatReady = 0;
 };
 
+// One printer as its table file describes it. The texts are kept as typed; each pitch entry holds
+// the bytes that set the pitch followed by those that set its line step, and an empty entry is a
+// pitch the printer does not have. Entries 0, 1, 2 are the pitches of 17, 12 and 10 characters
+// per inch.
+struct PrinterSetup {
+  std::string printerName;
+  std::string lineFeedText;
+  std::string widthText;
+  std::array<std::string, 3> pitchCodes;
+};
+
 struct SessionState {
   int16_t cursorX = 150;
   float cursorY = 100;
@@ -153,6 +164,7 @@ struct SessionState {
   TextFields text;
   CopyFields copy;
   TurnFields turn;
+  PrinterSetup printerSetup;  // the printer last read from its table or entered
 
   std::array<std::array<std::string, menuEntries>, menuRows> menuText;
 

@@ -85,6 +85,12 @@ constexpr auto fieldsOf(std::type_identity<TurnFields>) {
                     field("repeatReady", &R::repeatReady)};
 }
 
+constexpr auto fieldsOf(std::type_identity<PrinterSetup>) {
+  using R = PrinterSetup;
+  return std::tuple{field("printerName", &R::printerName), field("lineFeedText", &R::lineFeedText),
+                    field("widthText", &R::widthText), field("pitchCodes", &R::pitchCodes)};
+}
+
 constexpr auto fieldsOf(std::type_identity<SessionState>) {
   using R = SessionState;
   return std::tuple{
@@ -145,6 +151,7 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       record(&R::text),
       record(&R::copy),
       record(&R::turn),
+      record(&R::printerSetup),
       hidden(&R::menuText),
       hidden(&R::cursorBlock),
       hidden(&R::figureBlock),
@@ -206,4 +213,5 @@ static_assert(field_detail::listsEveryMember<ModsFields>());
 static_assert(field_detail::listsEveryMember<TextFields>());
 static_assert(field_detail::listsEveryMember<CopyFields>());
 static_assert(field_detail::listsEveryMember<TurnFields>());
+static_assert(field_detail::listsEveryMember<PrinterSetup>());
 static_assert(field_detail::listsEveryMember<SessionState>());

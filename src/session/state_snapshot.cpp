@@ -2,6 +2,7 @@
 // exact form, the named states as their numbers.
 #include "session/state_snapshot.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -65,6 +66,13 @@ struct JsonMembers {
   void add(std::string_view key, const std::string& value) {
     name(key);
     text += quoted(value);
+  }
+  template <size_t n>
+  void add(std::string_view key, const std::array<std::string, n>& values) {
+    name(key);
+    text += "[";
+    for (size_t i = 0; i < n; ++i) text += (i == 0 ? "" : ",") + quoted(values[i]);
+    text += "]";
   }
 };
 

@@ -1,0 +1,23 @@
+// Printer tables: one small text file a printer, "PRNTR" and a digit and ".tbl", holding the six
+// quoted fields of a PrinterSetup on one line with no commas between them. The printer number
+// picks its file by the last character of its decimal text, so any number names one of the ten
+// files and 12 shares the file of 2.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "session/session_state.h"
+
+// The digit that names the table of `number`: "2" for 2 and 12, "3" for -3, "0" for 10.
+char tableDigit(int16_t number);
+
+// Reads the six fields of the table of `number` and keeps them as the state's printerSetup. A
+// missing file is error 53, a table cut short error 62: the error trap judges them.
+PrinterSetup readPrinterTable(Program& p, int16_t number);
+
+// The first field alone, for the listing of the tables.
+std::string readPrinterName(Program& p, int16_t number);
+
+// Creates or replaces the table of `number`, ended by the end-of-file byte on closing.
+void writePrinterTable(Program& p, int16_t number, const PrinterSetup& setup);

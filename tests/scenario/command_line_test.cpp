@@ -64,7 +64,8 @@ TEST(CommandLine, AStartThatCannotBeMadeIsRefusedWithOneLineAndWritesNothing) {
     const std::vector<fs::path> before = filesBelow(scenario.root);
     std::string arguments = c.arguments, line = c.line;
     for (std::string* text : {&arguments, &line})
-      for (size_t at; (at = text->find("W/")) != std::string::npos;) text->replace(at, 2, work);
+      for (size_t at = text->find("W/"); at != std::string::npos; at = text->find("W/", at + work.size()))
+        text->replace(at, 2, work);
     const Outcome outcome = runProgram(scenario, arguments + (arguments.find("--keys") == std::string::npos ? " --keys -" : ""));
     EXPECT_EQ(outcome.status, 2) << c.arguments;
     if (!line.empty()) {

@@ -21,10 +21,11 @@ struct Outcome {
   std::string out, errors;
 };
 
-// The program with these arguments, started in the scenario's work folder, standard input empty.
-Outcome runProgram(const Scenario& scenario, const std::string& arguments) {
-  const std::string command = "cd '" + scenario.work.string() + "' && " MERIGRAF_BINARY " " + arguments +
-                              " </dev/null >out.txt 2>errors.txt";
+// The program with these arguments, started in the scenario's work folder, standard input empty;
+// `environment` runs it through env (for example "-u DISPLAY").
+Outcome runProgram(const Scenario& scenario, const std::string& arguments, const std::string& environment = "") {
+  const std::string command = "cd '" + scenario.work.string() + "' && env " + environment + " " MERIGRAF_BINARY " " +
+                              arguments + " </dev/null >out.txt 2>errors.txt";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, scenario.read("out.txt"), scenario.read("errors.txt")};
 }
@@ -131,6 +132,16 @@ TEST(CommandLine, AValueMayFollowAnEqualsSign) {
   EXPECT_EQ(outcome.errors, "");
   EXPECT_TRUE(fs::exists(home / "vesk.dft")) << "a new home gets the shipped files";
   EXPECT_NE(scenario.read("s.json"), "");
+}
+
+// Without a display the window is refused with the program's own line: the display libraries SDL
+// tries on the way (Wayland without XDG_RUNTIME_DIR) add nothing to it.
+TEST(CommandLine, AWindowWithNoDisplayIsRefusedWithOneLineOnly) {
+  Scenario scenario;
+  const Outcome outcome = runProgram(scenario, "--home '" + scenario.home.string() + "'",
+                                     "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors, "merigraf: no display to open the window on (check DISPLAY or WAYLAND_DISPLAY)\n");
 }
 
 // The run ends at the snapshot with its reason; the snapshots before it are written.

@@ -157,8 +157,8 @@ Picture readXwd(const std::string& bytes) {
 }
 
 // The 640 x 200 picture back from the window: the centre of each picture pixel's area.
-Picture scaledDown(const Picture& window) {
-  const PictureArea area = pictureArea(window.width, window.height);
+Picture scaledDown(const Picture& window, Scaling scaling) {
+  const PictureArea area = pictureArea(window.width, window.height, scaling);
   Picture picture{640, 200, {}};
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -292,13 +292,14 @@ Picture grab(const std::string& window, const fs::path& file) {
 }
 
 // Waits until the window shows `expected`; the differing pixels of the last look otherwise.
-int waitForPicture(const std::string& window, const Picture& expected, const fs::path& file) {
+int waitForPicture(const std::string& window, const Picture& expected, const fs::path& file,
+                   Scaling scaling = Scaling::Sharp) {
   const auto end = std::chrono::steady_clock::now() + patience;
   int differing = -1;
   while (std::chrono::steady_clock::now() < end) {
     const Picture seen = grab(window, file);
     if (seen.width >= 320) {
-      differing = differingPixels(scaledDown(seen), expected);
+      differing = differingPixels(scaledDown(seen, scaling), expected);
       if (differing == 0) return 0;
     }
     std::this_thread::sleep_for(100ms);
@@ -340,7 +341,7 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   press({{"key F11", ""}});
   EXPECT_EQ(waitForPicture(window, monitorPicture(moved), folders.root / "full.xwd"), 0)
       << "pixels that differ after F11 without a window manager";
-  press({{"key F11", ""}});
+  press({{"key alt+Return", ""}});  // back, and no key for the program
 
   press({{"key F12", ""}});
   const fs::path saved = waitForSavedPicture(folders.root / "window.log");
@@ -376,6 +377,36 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   std::istringstream output(readFile(folders.root / "window.log"));
   for (std::string line; std::getline(output, line);)
     EXPECT_TRUE(line.starts_with("Saved ")) << "on the program's output: " << line;
+}
+
+// The window's first size and its scaling come from the command line.
+TEST(Window, TheCommandLineChoosesTheSizeAndTheScaling) {
+  Folders folders;
+  const fs::path reference = folders.home("reference");
+  std::ofstream(folders.root / "keys.txt") << "n {F7} {shot menu.png}\n";
+  const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
+                             reference.string() + " --keys keys.txt";
+  ASSERT_EQ(std::system(played.c_str()), 0) << played;
+
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  setenv("DISPLAY", server.display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path home = folders.home("window");
+  WindowProgram program;
+  program.process.pid = spawn({MERIGRAF_BINARY, "--home", home.string(), "--window=900x700", "--scale", "integer"},
+                              folders.root / "window.log");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+  EXPECT_NE(commandOutput("xdotool getwindowgeometry " + window).find("Geometry: 900x700"), std::string::npos);
+
+  press({{"key n", "n"}, {"key F7", "{F7}"}});
+  EXPECT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "menu.png")), folders.root / "menu.xwd",
+                           Scaling::Integer),
+            0)
+      << "pixels that differ from the key script's picture, 640 x 400 in the window";
 }
 
 }  // namespace

@@ -358,6 +358,17 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
     for (int x = 0; x < 1600; ++x)
       differing += fourToThree.pixels[y * 1600 + x] != moved.pixels[y / 6 * moved.width + x * moved.width / 1600];
   EXPECT_EQ(differing, 0) << "pixels of the F12 picture that are not the {shot}'s scaled 5 x 6";
+  // "Saved FILE" stands on the status row for a moment, in the window only: then the screen is back.
+  const Picture withNotice = scaledDown(grab(window, folders.root / "notice.xwd"), Scaling::Sharp);
+  const Picture expected = monitorPicture(moved);
+  const auto statusRow = [](const Picture& picture) {
+    return std::vector<uint32_t>(picture.pixels.begin() + 192 * 640, picture.pixels.end());
+  };
+  EXPECT_NE(statusRow(withNotice), statusRow(expected)) << "no notice on the status row";
+  EXPECT_EQ(std::vector<uint32_t>(withNotice.pixels.begin(), withNotice.pixels.begin() + 192 * 640),
+            std::vector<uint32_t>(expected.pixels.begin(), expected.pixels.begin() + 192 * 640))
+      << "the notice touched the drawing";
+  EXPECT_EQ(waitForPicture(window, expected, folders.root / "after.xwd"), 0) << "the notice did not go";
 
   press(typing);
   ASSERT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "typed.png")),

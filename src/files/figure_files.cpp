@@ -130,6 +130,10 @@ float figureLength(const SessionState& s) {
   return static_cast<float>((product + 8) / 2);
 }
 
+void dropOverwrittenPixelList(SessionState& s) {
+  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
+}
+
 std::string completeFileName(const SessionState& s, std::string_view name,
                              std::string_view defaultExtension) {
   std::string completed(name);
@@ -179,6 +183,7 @@ bool loadFigure(Program& p) {
     const std::string name = completeFileName(s, answer, ".fig");
     if (formOf(name, false) == FigureForm::image) readImageForm(p, name);
     else readTextForm(p, name);
+    dropOverwrittenPixelList(s);
     s.copyOption = std::string("a");
     s.copy.copyState = CopyState::held;
     keepCapturedSize(s);

@@ -2,9 +2,12 @@
 // and knows no function by name: a new function is one unit of its own and one row here.
 #include <array>
 
+#include "calculate/area_mass.h"
 #include "edit/copy.h"
 #include "edit/text.h"
+#include "files/files_menu.h"
 #include "modify/modification_menu.h"
+#include "printing/drawing_print.h"
 #include "printing/printer_setup.h"
 #include "session/colour.h"
 #include "session/cursor.h"
@@ -12,20 +15,9 @@
 
 namespace {
 
-// The keys whose functions are still to come: their labels and menu rows, and the common entry.
-constexpr FunctionRow printRow{.key = 4,
-                               .label = "print",
-                               .menuRow = ActiveFunction::print,
-                               .continuable = true};
-constexpr FunctionRow calculateRow{.key = 5,
-                                   .label = "calculate",
-                                   .menuRow = ActiveFunction::calculate,
-                                   .continuable = true};
-constexpr FunctionRow filesRow{.key = 10, .label = "files", .menuRow = ActiveFunction::files};
-
-const std::array<const FunctionRow*, 9> functions{&modsRow,  &setupRow,  &printRow,
+const std::array<const FunctionRow*, 9> functions{&modsRow,    &setupRow, &printRow,
                                                   &calculateRow, &textRow, &copyRow,
-                                                  &colourRow, &speedRow, &filesRow};
+                                                  &colourRow,  &speedRow, &filesRow};
 
 }  // namespace
 

@@ -60,16 +60,17 @@ void takeCursorPosition(SessionState& s) {
   s.cursorY = s.newCursorY = s.anchorY;
 }
 
-// Only the area is cleared: the held block stays as it was, and so does the copy state.
+// Only the area is cleared: the held block stays as it was, and so does the copy state, also
+// when the capture is given up because the rectangle cannot be made to fit.
 [[noreturn]] void eraseOnly(Program& p) {
   SessionState& s = p.state;
+  s.copy.copyState = s.copy.stateBeforeMarking;
   trapStep(p, Step::eraseCapture, [&] {
     captureBlock(p.machine, cint(s.anchorX), cint(s.anchorY), cint(s.farCornerX),
                  cint(s.farCornerY), s.titleBlock);
   });
   putBlock(p.machine, cint(s.anchorX), cint(s.anchorY), s.titleBlock, PutMode::Xor);
   takeCursorPosition(s);
-  s.copy.copyState = s.copy.stateBeforeMarking;
   resumeAt(ResumePoint::confirmResult);
 }
 
@@ -82,7 +83,7 @@ void takeCursorPosition(SessionState& s) {
   s.copy.savedCopyState = s.copy.copyState;
   takeCursorPosition(s);
   keepCapturedSize(s);
-  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
+  dropOverwrittenPixelList(s);
   if (option == "C") {
     saveFigure(p);
     copyFunction(p);

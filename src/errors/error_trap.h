@@ -16,7 +16,8 @@ enum class Step {
   figureSaveListing,
   figureLoadListing,
   printerTableListing,
-  printerDefaultsOpen,
+  printerDefaultsRead,
+  defaultsFileRead,
   zoomBlock,
   eraseCapture,
 };

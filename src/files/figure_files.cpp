@@ -5,6 +5,7 @@
 // name says leaves the held block as it was.
 #include "files/figure_files.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,6 @@ FigureForm formOf(const std::string& name, bool saving) {
   if (ending == "PIC" || ending == "pic") return FigureForm::image;
   if (saving && (ending == "BAS" || ending == "bas")) return FigureForm::subroutine;
   return FigureForm::text;
-}
-
-bool isDriveLetter(const std::string& answer) {
-  return answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'f';
 }
 
 void printLine(Machine& m, std::string_view text) {
@@ -83,9 +80,22 @@ void writeFigureFile(Program& p, const std::string& name, int n) {
   closeAll(m);
 }
 
+// The size words must describe a block that the screen can show, and the file must hold all of
+// its rows: a held block of another shape would be put down, and repeated with its size as the
+// step, from words that the file never gave. Words after the rows are the figure's own margin.
+void checkFigureSize(std::span<const int16_t> words, size_t bytesHeld) {
+  if (bytesHeld < 4) raiseError(ErrorNumber::badFileMode);
+  const int widthBits = words[0], height = words[1];
+  if (widthBits < 1 || widthBits > 640 || height < 1 || height > 200)
+    raiseError(ErrorNumber::badFileMode);
+  const auto rowBytes = static_cast<size_t>((widthBits + 7) / 8);
+  if (4 + rowBytes * static_cast<size_t>(height) > bytesHeld) raiseError(ErrorNumber::badFileMode);
+}
+
 void readImageForm(Program& p, const std::string& name) {
   FigureBlock loaded = p.state.figureBlock;
-  loadImage(p.machine, name, wordBytes(std::span<int16_t>(loaded)));
+  const size_t length = loadImage(p.machine, name, wordBytes(std::span<int16_t>(loaded)));
+  checkFigureSize(loaded, length);
   p.state.figureBlock = loaded;
 }
 
@@ -98,6 +108,7 @@ void readTextForm(Program& p, const std::string& name) {
   std::vector<int16_t> words;
   for (int i = 0; i <= n; ++i) words.push_back(cint(readNumberItem(m)));
   closeAll(m);
+  checkFigureSize(words, 2 * words.size());
   std::copy(words.begin(), words.end(), p.state.figureBlock.begin());
 }
 
@@ -108,11 +119,19 @@ void showListing(Program& p, char letter, bool saving) {
 
 }  // namespace
 
+bool isDriveLetter(std::string_view answer) {
+  return answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'f';
+}
+
 float figureLength(const SessionState& s) {
   const int w = s.figureBlock[0], h = s.figureBlock[1];
   const int product = (w + 7) / 8 * h;
   if (product < -32768 || product > 32767) raiseError(ErrorNumber::overflow);
   return static_cast<float>((product + 8) / 2);
+}
+
+void dropOverwrittenPixelList(SessionState& s) {
+  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
 }
 
 std::string completeFileName(const SessionState& s, std::string_view name,
@@ -164,6 +183,7 @@ bool loadFigure(Program& p) {
     const std::string name = completeFileName(s, answer, ".fig");
     if (formOf(name, false) == FigureForm::image) readImageForm(p, name);
     else readTextForm(p, name);
+    dropOverwrittenPixelList(s);
     s.copyOption = std::string("a");
     s.copy.copyState = CopyState::held;
     keepCapturedSize(s);

@@ -32,6 +32,7 @@ constexpr std::array extendedKeys{
     KeyName{"Del", 0x53},       KeyName{"Shift-Tab", 0x0F},  KeyName{"Ctrl-Home", 0x77},
     KeyName{"Ctrl-End", 0x75},  KeyName{"Ctrl-PgUp", 0x84},  KeyName{"Ctrl-PgDn", 0x76},
     KeyName{"Ctrl-Left", 0x73}, KeyName{"Ctrl-Right", 0x74},
+    KeyName{"PrtSc", 0x37},
 };
 
 struct CharacterName {
@@ -129,7 +130,7 @@ void addBraced(std::deque<ScriptItem>& items, std::string_view inside, int line)
   }
   const std::string key = namedKey(name);
   if (key.empty()) throw KeyScriptError("line " + std::to_string(line) + ": unknown key {" + std::string(inside) + "}");
-  for (int i = 0; i < repeat; ++i) items.push_back({ScriptStep::Key, key});
+  if (repeat > 0) items.push_back({ScriptStep::Key, key, repeat});
 }
 
 // A snapshot that cannot be written ends the run: the script asked for a file it will not get.
@@ -173,7 +174,9 @@ void takeSnapshot(Machine& m, const KeyScript& script, const ScriptItem& item) {
 
 std::optional<std::string> takeScriptKey(Machine& m, KeyScript& script) {
   while (!script.items.empty()) {
-    ScriptItem item = std::move(script.items.front());
+    ScriptItem& front = script.items.front();
+    if (front.step == ScriptStep::Key && --front.repeat > 0) return front.value;
+    ScriptItem item = std::move(front);
     script.items.pop_front();
     if (item.step == ScriptStep::Key) return item.value;
     takeSnapshot(m, script, item);

@@ -18,6 +18,7 @@ enum class ScriptStep { Key, Shot, Dump, Text, State };
 struct ScriptItem {
   ScriptStep step = ScriptStep::Key;
   std::string value;  // the key string, or the file of a snapshot
+  int repeat = 1;     // presses of the key still to come: a repeat is played, never spelled out
 };
 
 struct KeyScriptError : std::runtime_error {

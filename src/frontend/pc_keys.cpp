@@ -31,6 +31,7 @@ constexpr std::array namedPresses{
     PressName{SDLK_F6, "F6"},          PressName{SDLK_F7, "F7"},
     PressName{SDLK_F8, "F8"},          PressName{SDLK_F9, "F9"},
     PressName{SDLK_F10, "F10"},
+    PressName{SDLK_PRINTSCREEN, "PrtSc"},
 };
 
 // The numeric keypad without digits: the cursor pad that the PC prints on its keys. The 5 in

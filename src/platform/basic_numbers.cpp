@@ -156,10 +156,15 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 
 }  // namespace
 
+bool cintFits(double value) { return value > INT16_MIN - 0.5 && value < INT16_MAX + 0.5; }
+
+// Figures are turned pixel by pixel through here, so the rounding is done inline rather than by
+// the library: inside the range the fraction left by truncation is exact, and it decides alone.
 int16_t cint(double value) {
-  const double nearest = std::round(value);
-  if (!(nearest >= INT16_MIN && nearest <= INT16_MAX)) raiseError(ErrorNumber::overflow);
-  return static_cast<int16_t>(nearest);
+  if (!cintFits(value)) raiseError(ErrorNumber::overflow);
+  const int whole = static_cast<int>(value);
+  const double fraction = value - whole;
+  return static_cast<int16_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
 }
 
 double integerPart(double value) { return std::floor(value); }

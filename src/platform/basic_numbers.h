@@ -9,6 +9,8 @@
 
 // Nearest integer, halves away from zero; error 6 (Overflow) outside -32768..32767.
 int16_t cint(double value);
+// True when cint converts the value without an overflow.
+bool cintFits(double value);
 
 // The integer part of a real: the largest whole number not above it (floor).
 double integerPart(double value);

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "platform/basic_numbers.h"
@@ -42,7 +43,8 @@ bool isPrintable(const std::string& key) {
   return code >= 32 && code != 127;
 }
 
-std::string editLine(Machine& m) {
+// Characters past lastColumn are not taken, so that the echo does not run onto the next row.
+std::string editLine(Machine& m, int lastColumn) {
   LineInputFlag typing(m);
   std::string line;
   std::vector<EchoedCharacter> echoes;
@@ -56,7 +58,8 @@ std::string editLine(Machine& m) {
         echoes.pop_back();
         line.pop_back();
       }
-    } else if (isPrintable(key) && line.size() < maxLineLength) {
+    } else if (isPrintable(key) && line.size() < maxLineLength &&
+               m.display.textColumn <= lastColumn) {
       echoes.push_back({m.display.textRow, m.display.textColumn, m.display.scrolls});
       line += key;
       printText(m, key);
@@ -154,6 +157,11 @@ void printText(Machine& m, std::string_view text) {
   }
 }
 
+void printInRow(Machine& m, std::string_view text) {
+  const int room = textColumns(m.display) - m.display.textColumn;
+  printText(m, text.substr(0, static_cast<size_t>(std::max(room, 0))));
+}
+
 void printNumber(Machine& m, int16_t value) { printText(m, printForm(value)); }
 void printNumber(Machine& m, float value) { printText(m, printForm(value)); }
 
@@ -196,17 +204,35 @@ void showSoftKeys(Machine& m, bool on) {
   else clearKeyLine(m);
 }
 
+// A wrong answer on a kept row: the question and the answer give way to "?Redo from start? ",
+// which is shorter than most questions and leaves room for the answer on the row.
+void redoInRow(Machine& m, int16_t row, int16_t column) {
+  for (int16_t c = column; c <= m.display.textColumn && c <= textColumns(m.display); ++c)
+    writeCell(m, row, c, ' ');
+  locateText(m, row, column);
+  printText(m, "?Redo from start");
+}
+
 std::vector<LineAnswer> readLine(Machine& m, const LineRequest& request) {
+  const int16_t row = m.display.textRow, column = m.display.textColumn;
+  const int lastColumn =
+      request.keepRow ? textColumns(m.display) - 1 : std::numeric_limits<int>::max();
+  std::string_view prompt = request.prompt;
   for (;;) {
-    printText(m, request.prompt);
+    printText(m, prompt);
     if (request.questionMark) printText(m, "? ");
-    const std::string line = editLine(m);
+    const std::string line = editLine(m, lastColumn);
     std::optional<std::vector<LineAnswer>> answers;
     if (request.wholeLine) answers = std::vector<LineAnswer>{{0, line}};
     else answers = answersOf(line, request.items);
     if (answers) {
-      if (!request.stayOnLine) newLine(m);
+      if (!request.stayOnLine && !request.keepRow) newLine(m);
       return *answers;
+    }
+    if (request.keepRow) {
+      redoInRow(m, row, column);
+      prompt = "";
+      continue;
     }
     newLine(m);
     printText(m, "?Redo from start");
@@ -216,6 +242,12 @@ std::vector<LineAnswer> readLine(Machine& m, const LineRequest& request) {
 
 double readNumber(Machine& m, std::string_view prompt, bool stayOnLine) {
   return readLine(m, {prompt, {ItemKind::Number}, true, stayOnLine, false})[0].number;
+}
+
+double readNumberInRow(Machine& m, std::string_view prompt, ItemKind kind) {
+  LineRequest request{prompt, {kind}};
+  request.keepRow = true;
+  return readLine(m, request)[0].number;
 }
 
 std::string readText(Machine& m, std::string_view prompt, bool stayOnLine) {

@@ -22,6 +22,9 @@ struct Console {
 void clearScreen(Machine& m);
 
 void printText(Machine& m, std::string_view text);
+// As much of the text as the row holds before its last column, so that the rows above never
+// scroll: for messages on the bottom row.
+void printInRow(Machine& m, std::string_view text);
 void printNumber(Machine& m, int16_t value);
 void printNumber(Machine& m, float value);
 void printFormatted(Machine& m, std::string_view format, float value);
@@ -39,6 +42,9 @@ struct LineRequest {
   bool questionMark = true;
   bool stayOnLine = false;
   bool wholeLine = false;  // the typed line is one text, commas and quotes included
+  // The question and its answer keep to the row where they start: the echo stops at the row's
+  // end, and a wrong answer is asked again in the same place, so the rows above never scroll.
+  bool keepRow = false;
 };
 
 struct LineAnswer {
@@ -49,5 +55,7 @@ struct LineAnswer {
 std::vector<LineAnswer> readLine(Machine& m, const LineRequest& request);
 double readNumber(Machine& m, std::string_view prompt, bool stayOnLine = false);
 std::string readText(Machine& m, std::string_view prompt, bool stayOnLine = false);
+// One number asked on the row where the text cursor stands, keeping to that row.
+double readNumberInRow(Machine& m, std::string_view prompt, ItemKind kind = ItemKind::Number);
 std::string readWholeLine(Machine& m, std::string_view prompt, bool questionMark,
                           bool stayOnLine);

@@ -357,6 +357,7 @@ bool endOfFile(Machine& m) {
 std::string readItem(Machine& m) {
   Channel& channel = inputChannel(m);
   skipBlanks(channel);
+  channel.itemStart = channel.position;
   if (channel.position >= channel.data.size()) raiseError(ErrorNumber::inputPastEnd);
   if (channel.data[channel.position] == '"') return readQuotedItem(channel);
   return readUnquotedItem(channel);
@@ -367,6 +368,7 @@ double readNumberItem(Machine& m) {
   while (channel.position < channel.data.size() &&
          (channel.data[channel.position] == ' ' || atLineEnd(channel)))
     ++channel.position;
+  channel.itemStart = channel.position;
   if (channel.position >= channel.data.size()) raiseError(ErrorNumber::inputPastEnd);
   const size_t start = channel.position;
   while (channel.position < channel.data.size() && channel.data[channel.position] != ' ' &&
@@ -379,11 +381,24 @@ double readNumberItem(Machine& m) {
 
 std::string readLineItem(Machine& m) {
   Channel& channel = inputChannel(m);
+  channel.itemStart = channel.position;
   if (channel.position >= channel.data.size()) raiseError(ErrorNumber::inputPastEnd);
   const size_t start = channel.position;
   while (channel.position < channel.data.size() && !atLineEnd(channel)) ++channel.position;
   std::string line = channel.data.substr(start, channel.position - start);
   skipLineEnd(channel);
+  return line;
+}
+
+// Line ends as the items are read: CR LF, a lone LF or a lone CR.
+int itemLine(Machine& m) {
+  const Channel& channel = inputChannel(m);
+  int line = 1;
+  for (size_t i = 0; i < channel.itemStart; ++i) {
+    const char c = channel.data[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= channel.data.size() || channel.data[i + 1] != '\n')))
+      ++line;
+  }
   return line;
 }
 

@@ -29,6 +29,7 @@ struct Channel {
   ChannelKind kind = ChannelKind::Closed;
   std::string data;    // input: the file up to its end-of-file byte
   size_t position = 0;
+  size_t itemStart = 0;       // input: where the last item read began
   std::FILE* file = nullptr;  // output: the temporary file
   std::filesystem::path temporaryPath, finalPath;
   bool failed = false;        // a write failed: the file is not put in place
@@ -60,6 +61,9 @@ bool endOfFile(Machine& m);
 std::string readItem(Machine& m);
 double readNumberItem(Machine& m);
 std::string readLineItem(Machine& m);
+// The line (counted from 1) of the input channel where the last item read began; after reading
+// past the end, the line after the last, where the missing item would have stood.
+int itemLine(Machine& m);
 
 // Write form: items separated by commas, strings in double quotes, then a line end.
 using FileItem = std::variant<float, std::string>;

@@ -131,6 +131,56 @@ void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int wi
   }
 }
 
+// A block row of at most eight bits lies in one screen byte or straddles two. The rows of a
+// one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
+// the hundred: the combine mode is chosen once for the whole block, not for each row.
+// rowOffset for the rows of the screen, which are never negative.
+unsigned narrowRowOffset(unsigned y) { return (y & 1) * 8192 + (y >> 1) * 80; }
+
+struct NarrowRows {
+  int bitOffset, top;
+  const uint8_t* rows;
+  int rowStride, widthBits, height;
+};
+
+template <PutMode mode>
+void putNarrowRowsAs(Display& display, const NarrowRows& block) {
+  const int shift = block.bitOffset % 8, byte = block.bitOffset / 8;
+  const auto mask = static_cast<uint8_t>(0xFF00 >> block.widthBits);
+  const auto firstMask = static_cast<uint8_t>(mask >> shift);
+  const auto spillMask = static_cast<uint8_t>(mask << (8 - shift));
+  for (int r = 0; r < block.height; ++r) {
+    uint8_t* target = &display.memory[narrowRowOffset(block.top + r) + byte];
+    const uint8_t bits = block.rows[r * block.rowStride];
+    combineByte(target[0], static_cast<uint8_t>(bits >> shift), firstMask, mode);
+    if (spillMask != 0)
+      combineByte(target[1], static_cast<uint8_t>(bits << (8 - shift)), spillMask, mode);
+  }
+}
+
+void putNarrowRows(Display& display, const NarrowRows& block, PutMode mode) {
+  switch (mode) {
+    case PutMode::Xor: return putNarrowRowsAs<PutMode::Xor>(display, block);
+    case PutMode::Pset: return putNarrowRowsAs<PutMode::Pset>(display, block);
+    case PutMode::Preset: return putNarrowRowsAs<PutMode::Preset>(display, block);
+    case PutMode::Or: return putNarrowRowsAs<PutMode::Or>(display, block);
+    case PutMode::And: return putNarrowRowsAs<PutMode::And>(display, block);
+  }
+}
+
+void extractNarrowRows(const Display& display, int bitOffset, int top, uint8_t* rows,
+                       int widthBits, int height) {
+  const int shift = bitOffset % 8, byte = bitOffset / 8;
+  const bool spills = shift + widthBits > 8;
+  const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
+  for (int r = 0; r < height; ++r) {
+    const uint8_t* source = &display.memory[narrowRowOffset(top + r) + byte];
+    int value = source[0] << shift;
+    if (spills) value |= source[1] >> (8 - shift);
+    rows[r] = static_cast<uint8_t>(value & mask);
+  }
+}
+
 const uint8_t* blockBytes(std::span<const int16_t> block) {
   return reinterpret_cast<const uint8_t*>(block.data());
 }
@@ -245,6 +295,13 @@ void clearDisplay(Machine& m) {
   touch(display);
 }
 
+void replaceVideoMemory(Machine& m, std::span<const uint8_t> dump) {
+  Display& display = m.display;
+  std::copy_n(dump.begin(), std::min(dump.size(), display.memory.size()), display.memory.begin());
+  ++display.clears;
+  touch(display);
+}
+
 void setBackground(Machine& m, int16_t colour) {
   if (colour < 0 || colour > 15) raiseError(ErrorNumber::illegalFunctionCall);
   m.display.background = colour;
@@ -333,9 +390,12 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   block[1] = height;
   uint8_t* rows = reinterpret_cast<uint8_t*>(block.data()) + 4;
   const int bytesPerRow = (widthBits + 7) / 8;
-  for (int r = 0; r < height; ++r)
-    extractRow(&display.memory[rowOffset(top + r)], left * bitsPerPixel(display),
-               rows + r * bytesPerRow, widthBits);
+  if (widthBits <= 8)
+    extractNarrowRows(display, left * bitsPerPixel(display), top, rows, widthBits, height);
+  else
+    for (int r = 0; r < height; ++r)
+      extractRow(&display.memory[rowOffset(top + r)], left * bitsPerPixel(display),
+                 rows + r * bytesPerRow, widthBits);
   setGraphicsCursor(m, x2, y2);
 }
 
@@ -353,9 +413,12 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
   if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(ErrorNumber::illegalFunctionCall);
   if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
   const uint8_t* rows = blockBytes(block) + 4;
-  for (int r = 0; r < height; ++r)
-    combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock, widthBits,
-               mode);
+  if (widthBits <= 8)
+    putNarrowRows(display, {bitOffset, y, rows, rowBytesInBlock, widthBits, height}, mode);
+  else
+    for (int r = 0; r < height; ++r)
+      combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock,
+                 widthBits, mode);
   setGraphicsCursor(m, x, y);
   touch(display);
 }

@@ -45,6 +45,8 @@ void setScreenMode(Machine& m, int16_t mode);
 // Clears video memory (and the mode 0 text) to colour 0 and puts the text cursor at row 1,
 // column 1.
 void clearDisplay(Machine& m);
+// Replaces the whole picture by a screen dump of up to 16 384 bytes, as loading a screen file does.
+void replaceVideoMemory(Machine& m, std::span<const uint8_t> dump);
 void setBackground(Machine& m, int16_t colour);
 void setModeControl(Machine& m, uint8_t value);
 void setGraphicsCursor(Machine& m, int16_t x, int16_t y);

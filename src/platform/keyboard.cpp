@@ -7,6 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ std::optional<std::string> takeJudgedKey(Machine& m) {
   while (m.frontEnd.takeKey) {
     std::optional<std::string> key = m.frontEnd.takeKey(m);
     if (!key) return std::nullopt;
+    if (*key == extendedKey(scan::printScreen)) {
+      printScreen(m);
+      continue;
+    }
     const int n = trapOfKey(*key);
     if (n == 0) return key;
     Trap& trap = trapAt(m, n);

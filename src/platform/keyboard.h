@@ -35,6 +35,8 @@ struct Keyboard {
 namespace scan {
 constexpr uint8_t f1 = 0x3B, f10 = 0x44, home = 0x47, up = 0x48, pageUp = 0x49, left = 0x4B,
                   right = 0x4D, end = 0x4F, down = 0x50, pageDown = 0x51;
+// The print-screen key never reaches the program: the keyboard prints the screen when it is taken.
+constexpr uint8_t printScreen = 0x37;
 constexpr uint8_t shiftTab = 0x0F, altP = 0x19, ctrlEnd = 0x75, ctrlPageDown = 0x76,
                   ctrlHome = 0x77, ctrlPageUp = 0x84;
 }  // namespace scan

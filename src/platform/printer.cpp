@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
 
@@ -32,15 +33,53 @@ ErrorNumber faultError(PrinterFault fault) {
   return ErrorNumber::outOfPaper;
 }
 
-void startJobFile(Printer& printer) {
+std::FILE* openJobFile(const Printer& printer) {
   std::filesystem::path path = printer.appendFile;
   if (path.empty()) {
     std::error_code error;
     std::filesystem::create_directories(printer.spoolFolder, error);
     path = nextJobPath(printer.spoolFolder);
   }
-  printer.job = std::fopen(path.c_str(), "ab");
+  return std::fopen(path.c_str(), "ab");
+}
+
+void startJobFile(Printer& printer) {
+  printer.job = openJobFile(printer);
   if (!printer.job) raiseError(ErrorNumber::deviceUnavailable);
+}
+
+// The rows of the text screen with their trailing blanks left off, then the page is fed out.
+std::string textScreenPage(const Display& display) {
+  std::string page;
+  for (int row = 0; row < textRows; ++row) {
+    std::string line;
+    for (int column = 0; column < textBufferColumns; ++column) {
+      const uint8_t code = display.textBuffer[row * textBufferColumns + column];
+      line += static_cast<char>(code == 0 ? ' ' : code);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    page += line + "\r\n";
+  }
+  return page + "\f";
+}
+
+// The graphics screen in the dot-graphics form of the printer: a pass carries four bit columns
+// of video memory, rightmost byte column first and its right half before its left, along the
+// line from pixel row 0 to 199, each row as two dots so that the picture keeps its shape. A data
+// byte is 128 and the four bits, the leftmost in bit 3.
+std::string dotScreenPage(const Display& display) {
+  constexpr char lineStep = 8;
+  constexpr std::string_view passEnd = "\x03\n";
+  std::string page = std::string("\x1b%C060\x1b%9") + lineStep + "\x03" + std::string(passEnd);
+  for (int column = 79; column >= 0; --column)
+    for (const int shift : {0, 4}) {
+      for (int y = 0; y < 200; ++y) {
+        const int bits = (display.memory[rowOffset(y) + column] >> shift) & 0x0F;
+        page += std::string(2, static_cast<char>(0x80 | bits));
+      }
+      page += passEnd;
+    }
+  return page + "\x03\x02\f";
 }
 
 }  // namespace
@@ -62,4 +101,15 @@ void closePrinterJob(Machine& m) {
   if (!m.printer.job) return;
   std::fclose(m.printer.job);
   m.printer.job = nullptr;
+}
+
+void printScreen(Machine& m) {
+  Printer& printer = m.printer;
+  if (printer.fault != PrinterFault::None) return;
+  const std::string page = m.display.mode == 0 ? textScreenPage(m.display) : dotScreenPage(m.display);
+  if (printer.job) std::fflush(printer.job);
+  std::FILE* job = openJobFile(printer);
+  if (!job) return;
+  if (std::fwrite(page.data(), 1, page.size(), job) == page.size()) printer.bytesSent += page.size();
+  std::fclose(job);
 }

@@ -23,3 +23,9 @@ struct Printer {
 void openPrinterJob(Machine& m);
 void sendToPrinter(Machine& m, std::string_view bytes);
 void closePrinterJob(Machine& m);
+
+// The platform's own print of the screen, what the print-screen key does at any moment: the
+// screen goes to the printer as one page of a job of its own, beside any job the program has
+// open. A graphics screen prints as a dot picture, the text screen as its characters. Like the
+// PC's, it gives up quietly on a printer that does not answer; the program never learns of it.
+void printScreen(Machine& m);

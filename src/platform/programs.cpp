@@ -31,7 +31,7 @@ std::filesystem::path findProgramFile(const std::filesystem::path& home, std::st
 
 }  // namespace
 
-void runProgram(Machine& m, std::string_view name) {
+[[noreturn]] void runProgram(Machine& m, std::string_view name) {
   const std::filesystem::path program = findProgramFile(m.disk.home, name);
   if (program.empty() || access(program.c_str(), X_OK) != 0) raiseError(ErrorNumber::fileNotFound);
   closeAll(m);

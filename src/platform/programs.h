@@ -7,5 +7,5 @@ struct Machine;
 
 // Closes all files and replaces this program by the program file `name` of the home folder,
 // started there; error 53 when there is no such file.
-void runProgram(Machine& m, std::string_view name);
+[[noreturn]] void runProgram(Machine& m, std::string_view name);
 [[noreturn]] void quitProgram(Machine& m);

@@ -17,10 +17,11 @@ void hideCursor(Program& p) {
   image.cursorShown = false;
 }
 
-void showCursor(Program& p) {
+void showCursor(Program& p) { showCursorAt(p, p.state.cursorX, cint(p.state.cursorY)); }
+
+void showCursorAt(Program& p, int16_t x, int16_t y) {
   SessionState& s = p.state;
   CursorImageFields& image = s.cursorImage;
-  const int16_t x = s.cursorX, y = cint(s.cursorY);
   if (cursorOnScreen(p) && image.cursorShownX == x && image.cursorShownY == y) return;
   hideCursor(p);
   putBlock(p.machine, x, y, s.cursorBlock, PutMode::Xor);

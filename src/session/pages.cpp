@@ -53,6 +53,18 @@ void saveTitleView(Program& p) {
   captureBlock(p.machine, 0, 20, right, bottom, s.titleBlock);
 }
 
+// A corner may be marked, or a capture be under way, before any block was ever held: the copy
+// view is empty then.
+bool holdsBlock(const SessionState& s) { return s.copy.capturedWidthBits > 0 && s.copy.capturedHeight > 0; }
+
+// The erase-only option uses titleBlock as its scratch, and the rectangle it leaves there may be
+// taller than the rows below (0, 20): only its top rows are shown, as the view's save stores them.
+void putTitleBlock(Program& p) {
+  const TitleBlock& block = p.state.titleBlock;
+  const auto rows = static_cast<int16_t>(std::min<int>(block[1], 200 - 20));
+  putBlockPart(p.machine, 0, 20, block, block[0], rows, (block[0] + 7) / 8, PutMode::Xor);
+}
+
 void countSave(Program& p) {
   SessionState& s = p.state;
   ++s.saveCounter;
@@ -74,13 +86,13 @@ void restorePage(Program& p) {
       if (s.copy.copyState != CopyState::empty) {
         clearScreen(p.machine);
         restoreCapturedSize(s);
-        putBlock(p.machine, 0, 0, s.figureBlock);
+        if (holdsBlock(s)) putBlock(p.machine, 0, 0, s.figureBlock);
       }
       return;
     case titleView:
       clearScreen(p.machine);
       putBlock(p.machine, 0, 0, s.rowBlock);
-      putBlock(p.machine, 0, 20, s.titleBlock);
+      putTitleBlock(p);
       return;
     default: restoreStrips(p);
   }

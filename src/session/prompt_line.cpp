@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "session/help.h"
 #include "session/pages.h"
 #include "session/session_state.h"
 
@@ -155,7 +156,10 @@ std::string optionLine(Program& p) {
         restorePage(p);
         resumeAt(ResumePoint::redrawCursor);
       }
-      if (key == "h") break;  // the help viewer is not part of this program yet: the line starts again
+      if (key == "h") {
+        showHelp(p, menuOf(s, s.activeFunction)[1].substr(0, 3));
+        break;
+      }
       clearPromptArea(p);
       if (key != "\r") s.keyText = key;
       else if (s.optionLine.optionIndex < 2) s.keyText = std::string("\r");

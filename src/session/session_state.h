@@ -26,12 +26,14 @@ constexpr size_t figureBlockWords = 10002;
 constexpr size_t pageBlockWords = 1923;
 constexpr size_t rowBlockWords = 323;
 constexpr size_t titleBlockWords = 1101;
+constexpr size_t lineBlockWords = 102;  // 204 bytes: one column of 200 rows, or one whole row
 
 using CursorBlock = std::array<int16_t, cursorBlockWords>;
 using FigureBlock = std::array<int16_t, figureBlockWords>;
 using PageBlock = std::array<int16_t, pageBlockWords>;
 using RowBlock = std::array<int16_t, rowBlockWords>;
 using TitleBlock = std::array<int16_t, titleBlockWords>;
+using LineBlock = std::array<int16_t, lineBlockWords>;
 
 constexpr int menuRows = 9;     // rows 1..8 are used
 constexpr int menuEntries = 11;  // 0 title, 1 help entry, 2..10 options
@@ -102,6 +104,19 @@ struct TurnFields {
   int16_t repeatReady = 0;
 };
 
+// The drawing print (F4): what the user chose for this print, and the band being printed. Every
+// print asks for the symbols and the size again.
+struct PrintFields {
+  std::string colourSymbols;
+  int16_t sizeNumber = 0;
+  int16_t pitchIndex = 0;
+  int16_t repeatFactor = 0;
+  int16_t printerWidth = 0;
+  float lineFeedValue = 0;
+  int16_t bandRows = 0;
+  float bandStart = 0, bandEnd = 0, rowsLeft = 0;
+};
+
 // One printer as its table file describes it. The texts are kept as typed; each pitch entry holds
 // the bytes that set the pitch followed by those that set its line step, and an empty entry is a
 // pitch the printer does not have. Entries 0, 1, 2 are the pitches of 17, 12 and 10 characters
@@ -111,6 +126,14 @@ struct PrinterSetup {
   std::string lineFeedText;
   std::string widthText;
   std::array<std::string, 3> pitchCodes;
+};
+
+// The calculation (F5): its option, the pending second corner, and the last result.
+struct CalculateFields {
+  std::string calcOption;
+  int16_t secondCornerPending = 0;
+  std::string resultLabel;
+  float resultValue = 0;
 };
 
 struct SessionState {
@@ -148,6 +171,7 @@ struct SessionState {
   int16_t saveCounter = 0;
   int16_t savesPerUpdate = 0;
   int16_t savedSavesPerUpdate = 0;
+  bool templateOpen = false;  // a template was opened since the workspace was last loaded
   int16_t pagesValid = 0;
   int16_t printerNumber = 0;
   std::string workspaceDrive;
@@ -157,6 +181,7 @@ struct SessionState {
   std::string freshScreenAnswer;
   int16_t colourSelect = 0;
   std::string keyText;
+  std::string titleText;
 
   OptionLineFields optionLine;
   CursorImageFields cursorImage;
@@ -164,7 +189,9 @@ struct SessionState {
   TextFields text;
   CopyFields copy;
   TurnFields turn;
+  PrintFields print;
   PrinterSetup printerSetup;  // the printer last read from its table or entered
+  CalculateFields calculate;
 
   std::array<std::array<std::string, menuEntries>, menuRows> menuText;
 
@@ -173,6 +200,8 @@ struct SessionState {
   std::array<PageBlock, 8> pageBlocks{};
   RowBlock rowBlock{};
   TitleBlock titleBlock{};
+  LineBlock lineBlock{};
+  LineBlock lineBlock2{};
 };
 
 struct Program {

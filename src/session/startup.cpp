@@ -31,25 +31,30 @@ void initialiseBlocks(SessionState& s) {
 }
 
 void readPrinterDefaults(Program& p) {
-  trapStep(p, Step::printerDefaultsOpen, [&p] {
+  trapStep(p, Step::printerDefaultsRead, [&p] {
     openFile(p.machine, "mergf.dft", FileMode::Input);
     p.state.printerNumber = cint(readNumberItem(p.machine));
     closeAll(p.machine);
   });
 }
 
-void readSettingTexts(Program& p, std::array<std::string, 11>& texts) {
-  for (std::string& text : texts) text = readItem(p.machine);
+// The two numbers are converted as soon as they are read, so that one that cannot be used is
+// reported with its own line.
+void readSettingTexts(Program& p) {
+  Machine& m = p.machine;
   SessionState& s = p.state;
-  s.modeLetter = texts[0];
-  s.workspaceDrive = texts[1];
-  s.drawingsDrive = texts[3];
-  s.mods.modsOption = texts[4];
-  s.markedSuffix = texts[6];
-  s.busySuffix = texts[7];
-  s.boxPrompt = texts[8];
-  s.continuePrompt = texts[9];
-  s.stoppedSuffix = texts[10];
+  s.modeLetter = readItem(m);
+  s.workspaceDrive = readItem(m);
+  s.savesPerUpdate = cint(textToNumber(readItem(m)));
+  s.drawingsDrive = readItem(m);
+  s.mods.modsOption = readItem(m);
+  s.screenRatio = static_cast<float>(textToNumber(readItem(m)));
+  s.stepY = divideReal(1, s.screenRatio);
+  s.markedSuffix = readItem(m);
+  s.busySuffix = readItem(m);
+  s.boxPrompt = readItem(m);
+  s.continuePrompt = readItem(m);
+  s.stoppedSuffix = readItem(m);
 }
 
 void readReplacementLines(Program& p) {
@@ -60,19 +65,18 @@ void readReplacementLines(Program& p) {
     }
 }
 
+// Without the defaults the function keys would have no handlers and the cursor no keys: the trap
+// ends the program, naming what is wrong.
 void readDefaults(Program& p) {
-  SessionState& s = p.state;
-  openFile(p.machine, "vesk.dft", FileMode::Input);
-  std::array<std::string, 11> texts;
-  readSettingTexts(p, texts);
-  for (int row = 1; row <= 8; ++row)
-    for (int entry = 0; entry < menuEntries; ++entry)
-      s.menuText[row][entry] = readLineItem(p.machine);
-  s.savesPerUpdate = cint(textToNumber(texts[2]));
-  s.screenRatio = static_cast<float>(textToNumber(texts[5]));
-  s.stepY = divideReal(1, s.screenRatio);
-  readReplacementLines(p);
-  closeAll(p.machine);
+  trapStep(p, Step::defaultsFileRead, [&p] {
+    openFile(p.machine, "vesk.dft", FileMode::Input);
+    readSettingTexts(p);
+    for (int row = 1; row <= 8; ++row)
+      for (int entry = 0; entry < menuEntries; ++entry)
+        p.state.menuText[row][entry] = readLineItem(p.machine);
+    readReplacementLines(p);
+    closeAll(p.machine);
+  });
 }
 
 TrapHandler keyHandlerOf(Program& p, const FunctionRow* function) {

@@ -85,10 +85,27 @@ constexpr auto fieldsOf(std::type_identity<TurnFields>) {
                     field("repeatReady", &R::repeatReady)};
 }
 
+constexpr auto fieldsOf(std::type_identity<PrintFields>) {
+  using R = PrintFields;
+  return std::tuple{field("colourSymbols", &R::colourSymbols), field("sizeNumber", &R::sizeNumber),
+                    field("pitchIndex", &R::pitchIndex), field("repeatFactor", &R::repeatFactor),
+                    field("printerWidth", &R::printerWidth),
+                    field("lineFeedValue", &R::lineFeedValue), field("bandRows", &R::bandRows),
+                    field("bandStart", &R::bandStart), field("bandEnd", &R::bandEnd),
+                    field("rowsLeft", &R::rowsLeft)};
+}
+
 constexpr auto fieldsOf(std::type_identity<PrinterSetup>) {
   using R = PrinterSetup;
   return std::tuple{field("printerName", &R::printerName), field("lineFeedText", &R::lineFeedText),
                     field("widthText", &R::widthText), field("pitchCodes", &R::pitchCodes)};
+}
+
+constexpr auto fieldsOf(std::type_identity<CalculateFields>) {
+  using R = CalculateFields;
+  return std::tuple{field("calcOption", &R::calcOption),
+                    field("secondCornerPending", &R::secondCornerPending),
+                    field("resultLabel", &R::resultLabel), field("resultValue", &R::resultValue)};
 }
 
 constexpr auto fieldsOf(std::type_identity<SessionState>) {
@@ -132,6 +149,7 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       field("saveCounter", &R::saveCounter),
       field("savesPerUpdate", &R::savesPerUpdate),
       field("savedSavesPerUpdate", &R::savedSavesPerUpdate),
+      field("templateOpen", &R::templateOpen),
       field("pagesValid", &R::pagesValid),
       field("printerNumber", &R::printerNumber),
       field("workspaceDrive", &R::workspaceDrive),
@@ -145,19 +163,24 @@ constexpr auto fieldsOf(std::type_identity<SessionState>) {
       field("freshScreenAnswer", &R::freshScreenAnswer),
       field("colourSelect", &R::colourSelect),
       field("keyText", &R::keyText),
+      field("titleText", &R::titleText),
       record(&R::optionLine),
       record(&R::cursorImage),
       record(&R::mods),
       record(&R::text),
       record(&R::copy),
       record(&R::turn),
+      record(&R::print),
       record(&R::printerSetup),
+      record(&R::calculate),
       hidden(&R::menuText),
       hidden(&R::cursorBlock),
       hidden(&R::figureBlock),
       hidden(&R::pageBlocks),
       hidden(&R::rowBlock),
       hidden(&R::titleBlock),
+      hidden(&R::lineBlock),
+      hidden(&R::lineBlock2),
   };
 }
 
@@ -213,5 +236,7 @@ static_assert(field_detail::listsEveryMember<ModsFields>());
 static_assert(field_detail::listsEveryMember<TextFields>());
 static_assert(field_detail::listsEveryMember<CopyFields>());
 static_assert(field_detail::listsEveryMember<TurnFields>());
+static_assert(field_detail::listsEveryMember<PrintFields>());
 static_assert(field_detail::listsEveryMember<PrinterSetup>());
+static_assert(field_detail::listsEveryMember<CalculateFields>());
 static_assert(field_detail::listsEveryMember<SessionState>());

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "platform/basic_numbers.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
+#include "session/pages.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
 
@@ -58,11 +60,35 @@ void writeSettingsFile(Program& p, std::string_view name) {
   closeAll(p.machine);
 }
 
+// The three items are read aside, so a file that ends too early changes no setting.
 void readSettingsFile(Program& p, std::string_view name) {
   SessionState& s = p.state;
   openFile(p.machine, name, FileMode::Input);
-  s.scale = static_cast<float>(readNumberItem(p.machine));
-  s.unitsName = readItem(p.machine);
-  s.gridStep = static_cast<float>(readNumberItem(p.machine));
+  const auto scale = static_cast<float>(readNumberItem(p.machine));
+  std::string unitsName = readItem(p.machine);
+  const auto gridStep = static_cast<float>(readNumberItem(p.machine));
   closeAll(p.machine);
+  s.scale = scale;
+  s.unitsName = std::move(unitsName);
+  s.gridStep = gridStep;
+}
+
+// The settings come first: when an image is missing they have been read all the same. The
+// loaded screen becomes the current page, whatever page that is, and its store counts like any
+// other.
+void loadWorkspace(Program& p, bool second) {
+  SessionState& s = p.state;
+  readSettingsFile(p, s.workspaceDrive + "wrkspc.dat");
+  s.pagesValid = 1;
+  s.saveCounter = 1;
+  s.savesPerUpdate = s.savedSavesPerUpdate;
+  s.templateOpen = false;
+  loadScreenImage(p, s.workspaceDrive + (second ? "wrkspc2.scn" : "wrkspc.scn"));
+  savePage(p);
+}
+
+void loadScreenImage(Program& p, std::string_view name) {
+  std::array<uint8_t, videoMemorySize> picture = p.machine.display.memory;
+  loadImage(p.machine, name, picture);
+  replaceVideoMemory(p.machine, picture);
 }

@@ -354,6 +354,43 @@ TEST(CopyEraseOnly, ARectangleTooBigIsHalvedFromTheRightWithABeepEachTime) {
   EXPECT_TRUE(samePixels(pictureOf(scenario.read("erased.bin"), 1, top), expected));
 }
 
+// A first corner marked at x 638 in the 640-pixel mode lies off the screen once Shift-Tab is back
+// in the 320-pixel mode. Halving from 638 towards the left edge at 319 comes to 320, where
+// round(319.5) gives 320 again: the rectangle can shrink no further, and the error is answered as
+// any other impossible request, after one beep for each of the ten tries. Nothing is erased and the
+// copy state is what it was before the marking.
+TEST(CopyEraseOnly, AHalvingThatCanShrinkNoFurtherEndsAsAnImpossibleRequest) {
+  struct StuckCase {
+    const char* name;
+    const char* modeLetter;
+    const char* keys;
+    int copyState;
+  };
+  const StuckCase cases[] = {
+      {"the 320-pixel start", "\"m\"", "n C {Shift-Tab} {Left} {F7} {Alt-E} {Shift-Tab} {Enter}", 0},
+      {"the 640-pixel start", "\"h\"", "n C {Left} {F7} {Alt-E} {Shift-Tab} {Enter}", 0},
+      {"a loaded figure attached", "\"m\"",
+       "n {F7} o dot{Enter} C {Shift-Tab} {Left} {F7} {Alt-E} {Shift-Tab} {Enter}", 3},
+      {"the title view", "\"m\"",
+       "n {Ctrl-End} U {Ctrl-PgDn*2} C {Shift-Tab} {Left} {F7} {Alt-E} {Shift-Tab} {Enter}", 0},
+  };
+  for (const StuckCase& c : cases) {
+    Scenario scenario;
+    scenario.timeLimitSeconds = 10;
+    scenario.setDefault(1, c.modeLetter);
+    scenario.write("../home/b/dot.fig", " 5 \r\n 6  2  255  0  0  0 \r\n\x1a");
+    const RunResult result = scenario.run(std::string(c.keys) + " {state s.json} {text t.txt}");
+    EXPECT_EQ(result.status, 0) << c.name << ": " << result.errors;
+    if (result.status != 0) continue;
+    const std::string state = scenario.state("s.json");
+    EXPECT_EQ(stateNumber(state, "beeps"), 10) << c.name;
+    EXPECT_EQ(stateNumber(state, "farCornerX"), 320) << c.name;
+    EXPECT_EQ(stateNumber(state, "copyState"), c.copyState) << c.name;
+    EXPECT_EQ(stateNumber(state, "activeFunction"), 0) << c.name;
+    EXPECT_EQ(bottomRow(scenario, "t.txt").substr(0, 16), "CURSOR MODE     ") << c.name;
+  }
+}
+
 TEST(CopyAgain, CtrlCCapturesOnePixelWiderAndOneRowHigherFromTheCursor) {
   Scenario scenario;
   prepare(scenario, lowResolution);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "scenario.h"
 
 namespace fs = std::filesystem;
@@ -434,6 +435,91 @@ TEST(FigureFileErrors, AFileThatIsNotWhatItsNameSaysLeavesBlockAndDrawingAsTheyW
   expectLoadRefused("short.fig", fixture("short.fig"), "Input past end");
   expectLoadRefused("huge.fig", textForm(tooMany, 10002), "Subscript out of range");
   expectLoadRefused("long.pic", imageFile(tooLong), "Bad file mode");
+}
+
+// The size words of a figure must describe a block that the screen can show and that the file
+// holds whole; extra words after the block are taken with it, as the figure forms carry them.
+std::vector<int16_t> sized(int widthBits, int height, size_t words) {
+  std::vector<int16_t> block(std::max<size_t>(words, 2), 0x0F0F);
+  block[0] = static_cast<int16_t>(widthBits);
+  block[1] = static_cast<int16_t>(height);
+  block.resize(words);
+  return block;
+}
+
+TEST(FigureFileErrors, AFigureWhoseSizeWordsDescribeNoShowableBlockIsRefused) {
+  struct SizeCase {
+    const char* name;
+    std::vector<int16_t> words;
+    int n;  // the count of the text form
+  };
+  const SizeCase cases[] = {
+      {"wide0.fig", sized(0, 2, 6), 5},
+      {"high0.fig", sized(6, 0, 6), 5},
+      {"minus.fig", sized(-32768, 2, 6), 5},
+      {"upward.fig", sized(6, -2, 6), 5},
+      {"wide.fig", sized(641, 1, 45), 44},
+      {"tall.fig", sized(8, 201, 105), 104},
+      {"short.fig", sized(640, 200, 6), 5},
+      {"nosize.fig", sized(6, 2, 1), 0},
+      {"nocount.fig", sized(6, 2, 1), -1},
+  };
+  for (const SizeCase& c : cases) expectLoadRefused(c.name, textForm(c.words, c.n), "Bad file mode");
+  for (const SizeCase& c : cases) {
+    std::vector<int16_t> words = c.words;
+    words.resize(std::max(c.n, 1));
+    std::string name = c.name;
+    name.replace(name.size() - 3, 3, "pic");
+    expectLoadRefused(name, imageFile(words), "Bad file mode");
+  }
+}
+
+// The edges of what the screen can show: one pixel, and a block 640 bits wide and 200 rows high.
+TEST(FigureFileErrors, TheSmallestAndTheLargestShowableBlocksAreTaken) {
+  struct EdgeCase {
+    std::vector<int16_t> words;
+    int n;
+  };
+  const EdgeCase cases[] = {{sized(1, 1, 5), 4}, {sized(640, 200, 8005), 8004}};
+  for (const EdgeCase& c : cases) {
+    for (const std::string& name : {std::string("edge.fig"), std::string("edge.pic")}) {
+      SCOPED_TRACE(std::to_string(c.words[0]) + " " + name);
+      Scenario scenario;
+      std::vector<int16_t> words = c.words;
+      if (name.ends_with("pic")) words.resize(c.n);
+      scenario.write("../home/b/" + name,
+                     name.ends_with("pic") ? imageFile(words) : textForm(words, c.n));
+      ASSERT_EQ(scenario.run("n {F7} o " + name + "{Enter} {state s.json}").status, 0);
+      const std::string state = scenario.state("s.json");
+      EXPECT_EQ(stateNumber(state, "copyState"), 3);
+      EXPECT_EQ(stateNumber(state, "capturedWidthBits"), c.words[0]);
+      EXPECT_EQ(stateNumber(state, "capturedHeight"), c.words[1]);
+      EXPECT_EQ(stateNumber(state, "beeps"), 0);
+    }
+  }
+}
+
+// A loaded figure is put in the same words as the turn's pixel list: one that reaches the list
+// leaves nothing for "a" to turn again, as a capture does; a small one keeps the list.
+TEST(FigureFileLoad, AFigureThatReachesThePixelListEndsTheRepeat) {
+  struct Case {
+    std::vector<int16_t> words;
+    int n;
+    int16_t repeatReady;
+  };
+  const Case cases[] = {{sized(640, 200, 8005), 8004, 0}, {sized(8, 2, 5), 4, 1}};
+  for (const Case& c : cases) {
+    Scenario scenario;
+    scenario.write("../home/b/big.fig", textForm(c.words, c.n));
+    ProgramRun run(scenario);
+    run.start("n");
+    run.state().turn.repeatReady = 1;
+    run.state().turn.pixelListNext = 7000;
+    run.more("{F7} o big.fig{Enter}");
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(run.state().copy.copyState, CopyState::attached);
+    EXPECT_EQ(run.state().turn.repeatReady, c.repeatReady) << c.words[0];
+  }
 }
 
 TEST(FigureFileErrors, ACountOf10001FillsTheWholeArrayAndIsTaken) {

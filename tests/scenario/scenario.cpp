@@ -59,7 +59,9 @@ Scenario::~Scenario() {
 
 RunResult Scenario::run(const std::string& keys, const std::string& options) const {
   write("keys.txt", keys);
-  const std::string command = "cd " + shellQuoted(work.string()) + " && " + MERIGRAF_BINARY +
+  // A program that hangs fails its test instead of holding up the whole suite.
+  const std::string command = "cd " + shellQuoted(work.string()) + " && timeout -k 5 " +
+                              std::to_string(timeLimitSeconds) + " " + MERIGRAF_BINARY +
                               " --home " + shellQuoted(home.string()) + " " + options +
                               " --keys keys.txt 2>errors.txt";
   const int raw = std::system(command.c_str());

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct RunResult {
-  int status = -1;
+  int status = -1;  // 124 when the run took longer than its time limit
   std::string errors;  // what the program wrote on standard error
 };
 
@@ -21,6 +21,7 @@ struct Scenario {
   Scenario& operator=(const Scenario&) = delete;
 
   RunResult run(const std::string& keys, const std::string& options = "") const;
+  int timeLimitSeconds = 60;
 
   std::string read(const std::filesystem::path& file) const;  // relative to work
   void write(const std::filesystem::path& file, const std::string& bytes) const;

@@ -56,29 +56,52 @@ TEST(StartUp, TheLetterHStartsInTwoColoursWithItsOwnRatio) {
   EXPECT_EQ(columns(bottomRow(scenario, "t.txt"), 40, 22), "CURSOR MODE     Page 1");
 }
 
-TEST(StartUp, AMissingDefaultsFileIsReportedAndTheLoopRunsWithoutFunctions) {
-  Scenario scenario;
-  fs::remove(scenario.home / "vesk.dft");
-  ASSERT_EQ(scenario.run("{text message.txt} x {F7} {state s.json}").status, 0);
-  const auto message = scenario.textRows("message.txt");
-  EXPECT_EQ(message[24].substr(0, 14), "File not found");
-  EXPECT_EQ(message[3], "Workspace on");
-  EXPECT_EQ(stateNumber(scenario.state("s.json"), "activeFunction"), 0) << "F7 has no handler";
+// Without its defaults the program would run with dead function and cursor keys: it ends at once
+// and says which file, which line and what is wrong there.
+TEST(StartUp, ADefaultsFileThatCannotBeUsedEndsTheProgramNamingTheFileAndTheLine) {
+  struct DefaultsCase {
+    int line;  // of the shipped file, replaced; 0 for a whole new file, -1 for none
+    std::string text;
+    std::string expected;
+  };
+  const DefaultsCase cases[] = {
+      {-1, "", " is missing from the home folder "},
+      {0, "\"m\"\r\n\"b:\"\r\n4\r\n",
+       ", line 4: the file ends before its eleven settings and 88 menu lines (Input past end)"},
+      {0, "", ", line 1: the file ends before its eleven settings and 88 menu lines (Input past end)"},
+      {3, "40000", ", line 3: the number is too large (Overflow)"},
+      {6, "0", ", line 6: the screen ratio is 0 (Division by zero)"},
+      {6, "none", ", line 6: the screen ratio is 0 (Division by zero)"},
+      {1, "\"m\",\"b:\",4,\"b:\",\"r\",0", ", line 1: the screen ratio is 0 (Division by zero)"},
+  };
+  for (const DefaultsCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Scenario scenario;
+    if (c.line < 0) fs::remove(scenario.home / "vesk.dft");
+    else if (c.line == 0) std::ofstream(scenario.home / "vesk.dft", std::ios::binary) << c.text;
+    else scenario.setDefault(c.line, c.text);
+    const RunResult result = scenario.run("n {state s.json}");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors.find("merigraf: vesk.dft" + c.expected), 0u) << result.errors;
+    EXPECT_FALSE(fs::exists(scenario.work / "s.json")) << "the loop never ran";
+  }
 }
 
-TEST(StartUp, AShortDefaultsFileEndsTheProgramWithThePlatformsMessage) {
-  Scenario scenario;
-  std::ofstream(scenario.home / "vesk.dft", std::ios::binary) << "\"m\"\r\n\"b:\"\r\n4\r\n";
-  const RunResult result = scenario.run("n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.errors.find("Input past end"), std::string::npos);
-}
-
-TEST(StartUp, AScreenRatioOfZeroIsADimensionError) {
-  Scenario scenario;
-  scenario.setDefault(6, "0");
-  ASSERT_EQ(scenario.run("{text t.txt} x {state s.json}").status, 0);
-  EXPECT_EQ(bottomRow(scenario, "t.txt").substr(0, 27), "Dimension error. Try again.");
+// A printer defaults file that is empty or holds no usable number is no default printer, as a
+// missing one is; the start-up goes on.
+TEST(StartUp, AMissingEmptyOrUnreadablePrinterDefaultsFileIsPrinterZero) {
+  const char* const files[] = {nullptr, "", "\x1A", "\r\n\r\n", "99999\r\n", "1E40"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file ? file : "none");
+    Scenario scenario;
+    fs::remove(scenario.home / "mergf.dft");
+    if (file) std::ofstream(scenario.home / "mergf.dft", std::ios::binary) << file;
+    ASSERT_EQ(scenario.run("{text t.txt} n {state s.json}").status, 0);
+    EXPECT_EQ(scenario.textRows("t.txt")[7], "SET SCALE(y or n)");
+    const std::string state = scenario.state("s.json");
+    EXPECT_EQ(stateNumber(state, "printerNumber"), 0);
+    EXPECT_EQ(stateNumber(state, "beeps"), 0);
+  }
 }
 
 struct ScaleCase {

@@ -25,12 +25,18 @@ TEST(Cint, RoundsHalvesAwayFromZero) {
   const Case cases[] = {{2.5, 3},       {-2.5, -3},         {-0.5, -1},         {0.49, 0},
                         {0.5, 1},       {1.4999, 1},        {-1.5, -2},         {32767.4, 32767},
                         {-32768.4, -32768}, {-32767.5, -32768}, {0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(cint(c.value), c.expected) << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(cint(c.value), c.expected) << c.value;
+    EXPECT_TRUE(cintFits(c.value)) << c.value;
+  }
 }
 
 TEST(Cint, OverflowsOutsideSixteenBits) {
   const double values[] = {32767.5, -32768.5, 40000, -1e10, std::nan(""), HUGE_VAL, -HUGE_VAL};
-  for (double value : values) EXPECT_EQ(errorOf([&] { cint(value); }), 6) << value;
+  for (double value : values) {
+    EXPECT_EQ(errorOf([&] { cint(value); }), 6) << value;
+    EXPECT_FALSE(cintFits(value)) << value;
+  }
 }
 
 TEST(NumberIntegerPart, IsTheFloor) {

@@ -111,6 +111,19 @@ TEST(KeyboardLine, StayOnLineLeavesTheCursorAfterTheAnswer) {
   EXPECT_EQ(m.display.textColumn, 6);
 }
 
+// Row 25 of the 40-column mode: a wrong answer gives way to the redo message, and the echo stops
+// at column 39, so nothing scrolls.
+TEST(KeyboardLine, ANumberInRowKeepsToItsRow) {
+  Machine m;
+  setScreenMode(m, 1);
+  locateText(m, 25, 1);
+  feed(m, "x{Enter}" + std::string(30, '1') + "{Enter}");
+  EXPECT_EQ(readNumberInRow(m, "Enter scale factor"), 111111111111111111111.0);
+  EXPECT_EQ(rowText(m, 25), "?Redo from start? " + std::string(21, '1'));
+  EXPECT_EQ(m.display.textRow, 25);
+  EXPECT_EQ(m.display.scrolls, 0u);
+}
+
 TEST(KeyboardLine, AWholeLineKeepsCommasAndQuotes) {
   Machine m;
   setScreenMode(m, 2);

@@ -325,6 +325,28 @@ TEST_F(DiskReading, ReadingPastTheEndIsAnError) {
   }
 }
 
+// What a reader names when an item is wrong: the line where that item began, whatever line ends
+// the file uses, and the line after the last when the file ended before it.
+TEST_F(DiskReading, TellsTheLineWhereTheLastItemBegan) {
+  putFile(home / "b" / "lines", " a,b\r\n\r\n  \"c\r\nd\"\ne\rf\r\n\r\n");
+  openFile(m, "b:lines", FileMode::Input);
+  for (int expected : {1, 1, 2, 3, 5, 6}) {
+    readItem(m);
+    EXPECT_EQ(itemLine(m), expected);
+  }
+  EXPECT_EQ(errorOf([&] { readNumberItem(m); }), 62);
+  EXPECT_EQ(itemLine(m), 8);
+  closeAll(m);
+
+  putFile(home / "b" / "lines", "one\r\ntwo");
+  openFile(m, "b:lines", FileMode::Input);
+  readLineItem(m);
+  readLineItem(m);
+  EXPECT_EQ(itemLine(m), 2);
+  EXPECT_EQ(errorOf([&] { readLineItem(m); }), 62);
+  EXPECT_EQ(itemLine(m), 2);
+}
+
 TEST_F(DiskReading, AMissingFileIsNotFound) {
   EXPECT_EQ(errorOf([&] { openFile(m, "b:missing", FileMode::Input); }), 53);
   EXPECT_EQ(m.disk.channel.kind, ChannelKind::Closed);

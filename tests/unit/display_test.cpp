@@ -253,6 +253,39 @@ TEST(DisplayBlock, EveryPutModeCombinesBlockAndScreen) {
     }
 }
 
+// Blocks of at most one byte a row (a one-pixel column, a byte-wide strip) take their own way
+// through capture and put: every width, every bit position in the screen byte, every put mode.
+TEST(DisplayBlock, NarrowBlocksCombineAtEveryBitPosition) {
+  const PutMode modes[] = {PutMode::Xor, PutMode::Pset, PutMode::Preset, PutMode::Or, PutMode::And};
+  constexpr int height = 4, fromY = 100, toY = 21;
+  for (const int16_t screenMode : {1, 2}) {
+    const int pixelsPerByte = screenMode == 1 ? 4 : 8;
+    for (int width = 1; width <= pixelsPerByte; ++width)
+      for (int16_t toX = 0; toX < pixelsPerByte; ++toX)
+        for (PutMode mode : modes) {
+          const int16_t fromX = int16_t(3 * width % pixelsPerByte);
+          MachineInMode m(screenMode);
+          paintPattern(m, fromX, fromY, width, height, 1);
+          std::vector<int16_t> block(2 + height);
+          captureBlock(m, fromX, fromY, int16_t(fromX + width - 1), fromY + height - 1, block);
+          fillBox(m, fromX, fromY, int16_t(fromX + width - 1), fromY + height - 1, 0);
+          paintPattern(m, 0, toY - 1, 20, height + 2, 7);
+          putBlock(m, toX, toY, block, mode);
+          const int16_t colourMask = screenMode == 1 ? 3 : 1;
+          SCOPED_TRACE("mode " + std::to_string(screenMode) + " width " + std::to_string(width) +
+                       " to x " + std::to_string(toX) + " put mode " + std::to_string(int(mode)));
+          expectScreen(m, [&](int x, int y) -> int {
+            const bool painted = x < 20 && y >= toY - 1 && y < toY + height + 1;
+            if (!painted) return 0;
+            const int16_t screen = patternColour(m, x, y, 7);
+            if (x < toX || x >= toX + width || y < toY || y >= toY + height) return screen;
+            const int16_t source = patternColour(m, x - toX + fromX, y - toY + fromY, 1);
+            return combined(mode, screen, source, colourMask);
+          });
+        }
+  }
+}
+
 TEST(DisplayBlock, XorTwiceRestoresTheScreen) {
   MachineInMode m(2);
   paintPattern(m, 0, 0, 64, 20, 3);

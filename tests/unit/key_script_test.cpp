@@ -26,7 +26,7 @@ std::vector<std::string> keysOf(std::string_view script) {
   std::vector<std::string> keys;
   for (const ScriptItem& item : parseKeyScript(script)) {
     EXPECT_EQ(item.step, ScriptStep::Key) << item.value;
-    keys.push_back(item.value);
+    keys.insert(keys.end(), item.repeat, item.value);
   }
   return keys;
 }
@@ -57,7 +57,7 @@ TEST(KeyScriptParse, NamedKeysStandForTheirKeyStrings) {
       {"Ctrl-A", "\x01"},             {"Ctrl-Z", "\x1a"},          {"Alt-1", extended(0x78)},
       {"Alt-9", extended(0x80)},      {"Alt-0", extended(0x81)},   {"LBrace", "{"},
       {"RBrace", "}"},                {"#", "#"},                  {"Chr-65", "A"},
-      {"Chr-0", std::string(1, '\0')}, {"Chr-255", "\xff"},
+      {"Chr-0", std::string(1, '\0')}, {"Chr-255", "\xff"},       {"PrtSc", extended(0x37)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(keysOf("{" + std::string(c.name) + "}"), std::vector<std::string>{c.key}) << c.name;
@@ -170,6 +170,25 @@ TEST_F(KeyScriptSnapshot, IsTakenWhenTheProgramAsksForTheNextKey) {
   ASSERT_EQ(dump.size(), 16384u);
   EXPECT_EQ(dump, std::string(m.display.memory.begin(), m.display.memory.end()));
   EXPECT_EQ(uint8_t(dump[0]), 0x80);
+}
+
+// A repeat is played press by press from one item, so that a count of two thousand million keys
+// costs no more memory than one key; a snapshot after it waits for its last press.
+TEST_F(KeyScriptSnapshot, ARepeatIsPlayedWithoutBeingSpelledOut) {
+  feed("{Chr-66*3}{Esc*0}{dump d.bin}c");
+  ASSERT_EQ(script->items.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(exists("d.bin"));
+    EXPECT_EQ(pollKey(m), "B");
+  }
+  EXPECT_EQ(pollKey(m), "c");
+  EXPECT_TRUE(exists("d.bin"));
+  EXPECT_THROW(waitKey(m), ProgramEnd);
+
+  feed("{Right*2000000000} x");
+  ASSERT_EQ(script->items.size(), 2u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(pollKey(m), extended(0x4D));
+  EXPECT_EQ(script->items.size(), 2u);
 }
 
 TEST_F(KeyScriptSnapshot, AtTheEndIsTakenBeforeTheWaitEndsTheRun) {

@@ -107,6 +107,28 @@ TEST(KeyboardTraps, AHandlerLeavesTheTextCursorWhereItWas) {
   EXPECT_EQ(m.display.textColumn, 1);
 }
 
+// The print-screen key prints the screen wherever the program takes keys, and is never a key.
+// The text screen is blank but for the "? " of the line input: 25 line ends and a form feed.
+TEST(KeyboardKeys, PrintScreenPrintsTheScreenAndGivesNoKey) {
+  struct Case {
+    std::function<std::string(Machine&)> take;
+    uint64_t pageBytes;
+  };
+  const Case cases[] = {{pollKey, 51}, {waitKey, 51}, {[](Machine& m) { return readText(m, ""); }, 52}};
+  const std::filesystem::path pages = std::filesystem::temp_directory_path() / "merigraf-prtsc.prn";
+  for (const Case& c : cases) {
+    std::filesystem::remove(pages);
+    Machine m;
+    setScreenMode(m, 0);
+    m.printer.appendFile = pages;
+    feed(m, "{PrtSc} x {Enter}");
+    EXPECT_EQ(c.take(m), "x");
+    EXPECT_EQ(m.printer.bytesSent, c.pageBytes);
+    EXPECT_EQ(fileBytes(pages).size(), c.pageBytes);
+  }
+  std::filesystem::remove(pages);
+}
+
 TEST(KeyboardTraps, NumbersOutsideOneTo14AreRefused) {
   Machine m;
   for (int n : {0, 15, -1}) {

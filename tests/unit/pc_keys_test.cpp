@@ -63,6 +63,8 @@ TEST(PcKeys, PressesGiveThePcKeys) {
       PressCase{"keypad point without Num Lock", SDLK_KP_PERIOD, KMOD_NONE, extended(0x53)},
       PressCase{"Shift turns Num Lock round", SDLK_KP_4, KMOD_NUM | KMOD_LSHIFT, extended(0x4B)},
       PressCase{"Ctrl with the keypad's Home", SDLK_KP_7, KMOD_LCTRL, extended(0x77)},
+      PressCase{"PrtSc", SDLK_PRINTSCREEN, KMOD_NONE, extended(0x37)},
+      PressCase{"Shift-PrtSc is PrtSc", SDLK_PRINTSCREEN, KMOD_LSHIFT, extended(0x37)},
   };
   for (const PressCase& c : cases) EXPECT_EQ(pcKeyOfPress(c.key, c.modifiers), c.expected) << c.what;
 }

@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
 #include "test_support.h"
@@ -122,6 +124,52 @@ TEST_F(PrinterFaults, APrinterFaultRefusesEveryByte) {
   m.printer.fault = PrinterFault::None;
   printJob("LPT1:", "ok");
   EXPECT_EQ(m.printer.bytesSent, 3u);
+}
+
+using PrintScreen = PrinterTest;
+
+// The dot picture of a screen whose top-left pixel alone is set: the last pass, the left half of
+// byte column 0, begins with that pixel twice; every other dot is blank.
+TEST_F(PrintScreen, AGraphicsScreenPrintsAsADotPictureOfItsOwn) {
+  setScreenMode(m, 2);
+  setPixel(m, 0, 0, 1);
+  printScreen(m);
+  const std::string job = fileBytes(home / "printer" / "job-0001.prn");
+  const std::string header = "\x1b%C060\x1b%9\x08\x03\x03\n";
+  ASSERT_EQ(job.size(), header.size() + 160 * 402 + 3);
+  EXPECT_EQ(job.substr(0, header.size()), header);
+  std::string passes;
+  for (int pass = 0; pass < 160; ++pass) passes += std::string(400, '\x80') + "\x03\n";
+  passes[159 * 402] = passes[159 * 402 + 1] = '\x88';
+  EXPECT_EQ(job.substr(header.size(), passes.size()), passes);
+  EXPECT_EQ(job.substr(job.size() - 3), "\x03\x02\f");
+  EXPECT_EQ(m.printer.bytesSent, job.size());
+}
+
+TEST_F(PrintScreen, TheTextScreenPrintsItsRowsAndFeedsThePage) {
+  setScreenMode(m, 0);
+  locateText(m, 2, 3);
+  printText(m, "help");
+  printScreen(m);
+  std::string page = "\r\n  help\r\n";
+  for (int row = 3; row <= 25; ++row) page += "\r\n";
+  EXPECT_EQ(fileBytes(home / "printer" / "job-0001.prn"), page + "\f");
+}
+
+// The program's job goes on in its own file; a printer that does not answer gets nothing and
+// raises nothing.
+TEST_F(PrintScreen, IsAJobBesideTheProgramsAndGivesUpQuietly) {
+  setScreenMode(m, 0);
+  openFile(m, "LPT1:", FileMode::Output);
+  printToChannel(m, "one");
+  printScreen(m);
+  printToChannel(m, "two");
+  closeAll(m);
+  EXPECT_EQ(fileBytes(home / "printer" / "job-0001.prn"), "onetwo");
+  EXPECT_EQ(fileBytes(home / "printer" / "job-0002.prn").size(), 25u * 2 + 1);
+  m.printer.fault = PrinterFault::Timeout;
+  EXPECT_EQ(errorOf([&] { printScreen(m); }), noError);
+  EXPECT_FALSE(fs::exists(home / "printer" / "job-0003.prn"));
 }
 
 }  // namespace

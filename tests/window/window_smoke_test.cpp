@@ -2,7 +2,8 @@
 // dialogue, cursor moves, F8, a page key, text typed into the drawing) shows the same picture as
 // the key script of the same keys, also after F11 asked for a full screen that no window manager
 // makes; F12 saves that picture at 4:3; closing the window keeps the accepted drawing in the
-// workspace files, and nothing but the saved pictures' names is written on the way.
+// workspace files, and nothing but the saved pictures' names is written on the way. A turn of
+// very many steps is shown as it is drawn, and the close box ends it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -157,7 +158,7 @@ Picture readXwd(const std::string& bytes) {
 }
 
 // The 640 x 200 picture back from the window: the centre of each picture pixel's area.
-Picture scaledDown(const Picture& window, Scaling scaling) {
+Picture scaledDown(const Picture& window, Scaling scaling = Scaling::Sharp) {
   const PictureArea area = pictureArea(window.width, window.height, scaling);
   Picture picture{640, 200, {}};
   for (int y = 0; y < 200; ++y)
@@ -314,7 +315,7 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
 
   const fs::path reference = folders.home("reference");
   std::ofstream(folders.root / "keys.txt") << scriptOf(moving) << "{shot moved.png}\n"
-                                           << scriptOf(typing) << "{shot typed.png} u\n";
+                                           << scriptOf(typing) << "{shot typed.png} {PrtSc} u\n";
   const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
                              reference.string() + " --keys keys.txt";
   ASSERT_EQ(std::system(played.c_str()), 0) << played;
@@ -375,6 +376,17 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
                            folders.root / "typed.xwd"),
             0)
       << "pixels that differ from the key script's picture";
+
+  // The host's print-screen key prints the screen as the script's {PrtSc} does.
+  press({{"key Print", "{PrtSc}"}});
+  const fs::path page = home / "printer" / "job-0001.prn";
+  const std::string printed = readFile(reference / "printer" / "job-0001.prn");
+  for (const auto end = std::chrono::steady_clock::now() + patience;
+       readFile(page).size() < printed.size() && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(printed.empty());
+  EXPECT_TRUE(readFile(page) == printed) << "the page printed in the window";
+
   const std::string workspace = "b/wrkspc.scn";
   const std::string accepted = drawingRows(readFile(reference / workspace).substr(7));
   ASSERT_TRUE(fs::exists(home / workspace)) << "the first acceptance updates the workspace";
@@ -418,6 +430,52 @@ TEST(Window, TheCommandLineChoosesTheSizeAndTheScaling) {
                            Scaling::Integer),
             0)
       << "pixels that differ from the key script's picture, 640 x 400 in the window";
+}
+
+// A text turned by a ten-thousandth of a degree a step, a billion times: the copies fan out for
+// many seconds, and the window must go on showing them and answering its close box meanwhile.
+const std::vector<Step> longTurn{
+    {"key F1", ""},     {"key alt+r", ""},  // all colours: the text is in colour 3
+    {"key Return", ""},  // the first corner at the pivot
+    {"key Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right "
+     "Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right", ""},
+    {"key Return", ""},  {"type n", ""},
+    {"type 1000000000", ""}, {"key Return", ""},
+    {"type 0.0001", ""}, {"key Return", ""},
+};
+
+TEST(Window, ALongTurnIsShownAsItIsDrawnAndTheCloseBoxEndsIt) {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+    ASSERT_TRUE(onPath(tool)) << tool << " is missing: scripts/setup-machine.sh installs it";
+  Folders folders;
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  setenv("DISPLAY", server.display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  WindowProgram program;
+  program.process.pid =
+      spawn({MERIGRAF_BINARY, "--home", folders.home("window").string()}, folders.root / "window.log");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+
+  press({moving.begin(), moving.begin() + 5});
+  press({typing.begin(), typing.begin() + 5});
+  press(longTurn);
+  std::this_thread::sleep_for(500ms);
+  const Picture early = grab(window, folders.root / "early.xwd");
+  std::this_thread::sleep_for(1500ms);
+  const Picture later = grab(window, folders.root / "later.xwd");
+  ASSERT_GE(early.width, 320);
+  ASSERT_GE(later.width, 320);
+  const Picture earlyDrawing = scaledDown(early), laterDrawing = scaledDown(later);
+  int differing = 0;  // in the drawing area, above the step count on row 25
+  for (size_t i = 0; i < 640 * 192; ++i) differing += earlyDrawing.pixels[i] != laterDrawing.pixels[i];
+  EXPECT_GT(differing, 0) << "the copies drawn meanwhile are on the screen";
+
+  kill(program.process.pid, SIGTERM);  // the close box
+  EXPECT_EQ(waitForExit(program.process, 5s), 0) << readFile(folders.root / "window.log");
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// The revolution. Each slice is taken off the screen before its copies are drawn, and the copies
+// are put in Or mode: they never erase what is drawn, and the background of a slice draws nothing.
+// The angles advance in whole degrees, as 16-bit integers.
+#include "modify/revolution.h"
+
+#include <cmath>
+#include <utility>
+
+#include "modify/slices.h"
+#include "platform/basic_numbers.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/tone.h"
+#include "session/prompt_line.h"
+#include "session/session_state.h"
+
+namespace {
+
+constexpr float radiansPerDegree = 0.017453f;
+
+// The whole-degree angle step of a count of segments; 0 when it rounds to 0 or leaves the 16-bit
+// range, both of which leave the angle loop without a step it can take.
+int16_t wholeDegreeStep(float segments) {
+  const float step = divideReal(360, segments);
+  if (!(std::abs(step) >= 0.5f && std::abs(step) < 32767.5f)) return 0;
+  return cint(step);
+}
+
+// Every question keeps to row 25: a line end there would scroll the profile up before it is read.
+float askSegments(Program& p) {
+  for (;;) {
+    clearPromptArea(p);
+    const auto segments =
+        static_cast<float>(readNumberInRow(p.machine, "Enter # of segments in rotation"));
+    if (wholeDegreeStep(segments) != 0) return segments;
+    beep(p.machine);
+  }
+}
+
+bool askHorizontalAxis(Program& p) {
+  clearPromptArea(p);
+  printText(p.machine, "Is axis vert. or horiz.");
+  return waitKey(p.machine) == "h";
+}
+
+float askDip(Program& p) {
+  clearPromptArea(p);
+  return static_cast<float>(readNumberInRow(p.machine, "Enter dip angle"));
+}
+
+// One axis and the rectangle around its profile, as the slices see them: for a vertical axis the
+// slices are columns, `axis` is the axis column, `first` and `last` are the rectangle's left and
+// right edges and `from` and `to` its top and bottom; for a horizontal axis the same with rows.
+struct AxisFrame {
+  Slice slice;
+  float axis;
+  float& first;
+  float& last;
+  float& from;
+  float& to;
+};
+
+// The copies of one slice at distance r, with minor half-axis h, for a = step, 2 step, ... to end.
+void copySlice(Program& p, const AxisFrame& frame, float r, float h, int16_t step, int16_t end) {
+  SessionState& s = p.state;
+  for (int a = step; step > 0 ? a <= end : a >= end; a += step) {
+    const float t = static_cast<float>(a) * radiansPerDegree;
+    const int16_t along = cint(std::cos(t) * r);
+    const int16_t across = cint(std::sin(t) * h);
+    putSlice(p.machine, frame.slice, cint(along + frame.axis), cint(across + frame.from),
+             s.lineBlock, PutMode::Or);
+  }
+}
+
+// A profile on the far side of the axis (at or past it) is taken from the rectangle's far edge
+// back toward it, the nearest slice first, and turned the other way round.
+void revolveAbout(Program& p, const AxisFrame& frame, float segments, float dip) {
+  SessionState& s = p.state;
+  float step = 360 / segments, end = 360;
+  int16_t dir = 1;
+  if (frame.axis >= frame.last) {
+    std::swap(frame.first, frame.last);
+    step = -step;
+    end = -end;
+    dir = -1;
+  }
+  const float dipSine = std::sin(dip * radiansPerDegree);
+  const int16_t firstSlice = cint(frame.first), lastSlice = cint(frame.last);
+  for (int16_t at = firstSlice; dir > 0 ? at <= lastSlice : at >= lastSlice;
+       at = static_cast<int16_t>(at + dir)) {
+    captureSlice(p.machine, frame.slice, at, cint(frame.from), cint(frame.to), s.lineBlock);
+    putSlice(p.machine, frame.slice, at, cint(frame.from), s.lineBlock, PutMode::Xor);
+    const float r = std::abs(at - frame.axis);
+    copySlice(p, frame, r, dipSine * r, cint(step), cint(end));
+  }
+}
+
+}  // namespace
+
+void revolveSlices(Program& p, float segments, bool horizontalAxis, float dip) {
+  SessionState& s = p.state;
+  if (horizontalAxis)
+    revolveAbout(p, {Slice::row, s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX},
+                 segments, dip);
+  else
+    revolveAbout(p,
+                 {Slice::column, s.mods.pivotX, s.anchorX, s.farCornerX, s.anchorY, s.farCornerY},
+                 segments, dip);
+}
+
+void revolve(Program& p) {
+  const float segments = askSegments(p);
+  const bool horizontalAxis = askHorizontalAxis(p);
+  const float dip = askDip(p);
+  revolveSlices(p, segments, horizontalAxis, dip);
+  resumeAt(ResumePoint::confirmResult);
+}

@@ -36,7 +36,9 @@ done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY SDL_AUDIODRIVER=dummy
 
-for run in 1 2 3 4 5; do
+# Starts the program on a fresh home, types what the function given types, closes the window a
+# second later and says how long the end took.
+close_after() {  # what, the function that types
   rm -rf "$work/home"
   mkdir -p "$work/home/a" "$work/home/b"
   cp data/* "$work/home/"
@@ -45,8 +47,7 @@ for run in 1 2 3 4 5; do
   window=$(timeout 10 xdotool search --sync --name '^MERIGRAF$' | head -n 1)
   [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
   xdotool windowfocus --sync "$window"
-  # "n" answers the scale question; F6 t writes a text, "y" accepts it.
-  xdotool key --delay 30 n F6 t A B Return y
+  "$2"
   sleep 1
   asked=$("$closer" "$window")
   status=0
@@ -55,5 +56,20 @@ for run in 1 2 3 4 5; do
   pid=""
   [ "$status" -eq 0 ] || { echo "the program ended with status $status: $(cat "$work/log")" >&2; exit 1; }
   [ -s "$work/home/b/wrkspc.scn" ] || { echo "the close left no workspace" >&2; exit 1; }
-  echo "close $run: $(( (ended - asked) / 1000000 )) ms from the request to the end"
-done
+  echo "close $1: $(( (ended - asked) / 1000000 )) ms from the request to the end"
+}
+
+# "n" answers the scale question; F6 t writes a text, "y" accepts it: the workspace is written.
+accepted_text() { xdotool key --delay 30 n F6 t A B Return y; }
+# Then F1 Alt-R turns it a billion steps of a ten-thousandth of a degree: busy for many seconds.
+long_turn() {
+  accepted_text
+  xdotool key --delay 30 F1 alt+r Return Right Right Right Right Right Right Right Right Return
+  xdotool type --delay 30 n1000000000
+  xdotool key Return
+  xdotool type --delay 30 0.0001
+  xdotool key Return
+}
+
+for run in 1 2 3 4 5; do close_after "$run, waiting for a key" accepted_text; done
+close_after "while a long turn is drawn" long_turn

@@ -240,7 +240,8 @@ void queueKey(Window& w, std::string key) {
 
 void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
   w.pressGaveKey = true;
-  const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_ALT);
+  // Alt is the left Alt key here as for the program's keys; the right one is the layout's AltGr.
+  const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_LALT);
   if (press.sym == SDLK_F11 || altEnter) return toggleFullScreen(w);
   if (press.sym == SDLK_F12) return saveScreenPicture(w, m);
   std::string key = pcKeyOfPress(press.sym, press.mod);

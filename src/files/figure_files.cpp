@@ -172,6 +172,10 @@ float figureLength(const SessionState& s) {
   return static_cast<float>((product + 8) / 2);
 }
 
+void dropOverwrittenPixelList(SessionState& s) {
+  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
+}
+
 std::string completeFileName(const SessionState& s, std::string_view name,
                              std::string_view defaultExtension) {
   std::string completed(name);
@@ -219,6 +223,7 @@ bool loadFigure(Program& p) {
       continue;
     }
     readFigureFile(p, completeFileName(s, answer, ".fig"));
+    dropOverwrittenPixelList(s);
     s.copyOption = std::string("a");
     s.copy.copyState = CopyState::held;
     keepCapturedSize(s);

@@ -11,6 +11,8 @@ struct SessionState;
 
 // The words of figureBlock that a figure file covers.
 float figureLength(const SessionState& s);
+// A block that reaches down into the turn's pixel list leaves no figure for "a" to turn again.
+void dropOverwrittenPixelList(SessionState& s);
 // One lower-case letter "a" to "f" at a file-name prompt asks for a listing of that drive.
 bool isDriveLetter(std::string_view answer);
 std::string completeFileName(const SessionState& s, std::string_view name,

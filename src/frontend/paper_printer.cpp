@@ -379,7 +379,7 @@ void printSheetsOf(const std::filesystem::path& job, int lineByte) {
     std::filesystem::path picture = job;
     picture.replace_filename(job.stem().string() + "-" + std::to_string(++number) + ".png");
     writePng(picture, sheet);
-    std::cout << picture.string() << std::endl;
+    std::cout << "Saved " << picture.string() << std::endl;
   });
 }
 

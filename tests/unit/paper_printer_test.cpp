@@ -9,6 +9,7 @@
 #include <string>
 
 #include "paper_sheets.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/font.h"
 #include "test_support.h"
@@ -215,7 +216,7 @@ TEST_F(PaperPrinterJobs, AFinishedJobLeavesPicturesOfItsSheets) {
   printJob("AzB\f\x7f");
   const std::string said = ::testing::internal::GetCapturedStdout();
   const fs::path first = home / "printer" / "job-0001-1.png", second = home / "printer" / "job-0001-2.png";
-  EXPECT_EQ(said, first.string() + "\n" + second.string() + "\n");
+  EXPECT_EQ(said, "Saved " + first.string() + "\nSaved " + second.string() + "\n");
   const std::vector<Picture> sheets = renderJob("AzB\f\x7f", 'z');
   ASSERT_EQ(sheets.size(), 2u);
   EXPECT_TRUE(readPng(first).pixels == sheets[0].pixels);
@@ -235,12 +236,30 @@ TEST_F(PaperPrinterJobs, PrintScreenPagesArePrintedAndAppendedJobsAreNot) {
   printJob("appended");
   printScreen(m);
   const std::string said = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(said, (home / "printer" / "job-0001-1.png").string() + "\n");
+  EXPECT_EQ(said, "Saved " + (home / "printer" / "job-0001-1.png").string() + "\n");
   EXPECT_TRUE(fs::exists(home / "printer" / "job-0002.prn"));
   EXPECT_FALSE(fs::exists(home / "printer" / "job-0002-1.png"));
   EXPECT_FALSE(fs::exists(home / "all-1.png"));
   const std::vector<Picture> sheet{readPng(home / "printer" / "job-0001-1.png")};
   EXPECT_TRUE(inked(sheet, margin + 0.5 / 60, margin + 8.0 / 144 + 0.5 / 72)) << "pixel 639 of row 0";
+}
+
+// The text screen's page: its rows at the printer's own 10 characters an inch and six lines an
+// inch, each row's carriage return and line feed one line end.
+TEST_F(PaperPrinterJobs, TheTextScreensPagePrintsItsCharacters) {
+  setScreenMode(m, 0);
+  locateText(m, 2, 3);
+  printText(m, "help");
+  locateText(m, 24, 79);
+  printText(m, "Z");
+  ::testing::internal::CaptureStdout();
+  printScreen(m);
+  ::testing::internal::GetCapturedStdout();
+  const std::vector<Picture> sheets{readPng(home / "printer" / "job-0001-1.png")};
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(printsGlyph(sheets, margin + (2 + k) * 0.1, margin + 1.0 / 6, 0.1, "help"[k])) << k;
+  EXPECT_TRUE(printsGlyph(sheets, margin + 78 * 0.1, margin + 23.0 / 6, 0.1, 'Z'));
+  EXPECT_FALSE(fs::exists(home / "printer" / "job-0001-2.png"));
 }
 
 }  // namespace

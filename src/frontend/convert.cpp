@@ -60,7 +60,8 @@ constexpr std::string_view help =
     "                   640 x 200 in two\n"
     "  --dither HOW     for pictures in: diffuse spreads each pixel's colour error over its\n"
     "                   neighbours (the default); none takes the nearest colour alone\n"
-    "  --aspect         for screen files: the picture at 4:3, 640 x 480, as the window shows it\n"
+    "  --aspect         for screen files: the picture at 4:3 with square pixels, 1600 x 1200,\n"
+    "                   as F12 saves it\n"
     "  --line-byte N    for printer jobs: the byte that ends a line on the printer (13, carriage\n"
     "                   return, unless the printer table says another)\n"
     "\n"
@@ -293,17 +294,6 @@ std::string figureProblem(const fs::path& in, ErrorNumber number) {
 
 // --- the program's files to pictures ---
 
-// The monitor's 640 x 200 picture at 4:3, each row 2.4 rows tall, by the nearest row.
-Picture aspectPicture(const Machine& m) {
-  constexpr int height = 480;
-  const Picture monitor = renderMonitor(m);
-  Picture picture{monitor.width, height, std::vector<uint32_t>(monitor.width * height)};
-  for (int y = 0; y < height; ++y)
-    std::copy_n(monitor.pixels.begin() + (y * monitor.height / height) * monitor.width, monitor.width,
-                picture.pixels.begin() + y * monitor.width);
-  return picture;
-}
-
 Picture screenToPicture(Program& p, const Request& request, const std::string& name) {
   try {
     loadScreenImage(p, name);
@@ -311,7 +301,7 @@ Picture screenToPicture(Program& p, const Request& request, const std::string& n
     if (error.number != ErrorNumber::badFileMode) failOn(request.in, std::string(platformMessage(error.number)));
     failOn(request.in, imageProblem(readWhole(request.in), videoMemorySize));
   }
-  return request.aspect ? aspectPicture(p.machine) : renderScreen(p.machine);
+  return request.aspect ? squarePicture(renderScreen(p.machine)) : renderScreen(p.machine);
 }
 
 // The block drawn at the top left of an empty screen and cut out at its own size.
@@ -327,7 +317,8 @@ Picture figureToPicture(Program& p, const Request& request, const std::string& n
   putBlock(m, 0, 0, p.state.figureBlock, PutMode::Pset);
   const Picture screen = renderScreen(m);
   const int bits = bitsPerPixel(m.display);
-  Picture block{(p.state.figureBlock[0] + bits - 1) / bits, p.state.figureBlock[1], {}};
+  Picture block{(p.state.figureBlock[0] + bits - 1) / bits, p.state.figureBlock[1], {}, screen.pixelWidth,
+                screen.pixelHeight};
   for (int y = 0; y < block.height; ++y)
     block.pixels.insert(block.pixels.end(), screen.pixels.begin() + y * screen.width,
                         screen.pixels.begin() + y * screen.width + block.width);
@@ -380,11 +371,14 @@ struct Size {
 };
 
 // The largest size within `room` that keeps the picture's shape on the 4:3 monitor, where a
-// pixel is `pixelHeight` times as tall as it is wide: 1.2 in mode 1, 2.4 in mode 2.
+// pixel is `pixelHeight` times as tall as it is wide: 1.2 in mode 1, 2.4 in mode 2. A picture
+// whose file gives its pixels a shape (as the program's own pictures of the screen do) has that
+// shape, so a screen made a picture comes back the same screen.
 Size fittedSize(const Picture& picture, Size room, double pixelHeight) {
-  const double scale = std::min(double(room.width) / picture.width, room.height * pixelHeight / picture.height);
-  return {std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, room.width),
-          std::clamp(static_cast<int>(std::lround(picture.height * scale / pixelHeight)), 1, room.height)};
+  const double width = double(picture.width) * picture.pixelWidth, height = double(picture.height) * picture.pixelHeight;
+  const double scale = std::min(room.width / width, room.height * pixelHeight / height);
+  return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, room.width),
+          std::clamp(static_cast<int>(std::lround(height * scale / pixelHeight)), 1, room.height)};
 }
 
 // Each new pixel the average of the part of the picture it covers.

@@ -212,7 +212,7 @@ TEST_F(ConvertTest, JpegAndBmpPicturesAreReadToo) {
   }
 }
 
-// A screen shows in the mode asked for, and at 4:3 each of its rows is 2.4 rows of the picture.
+// A screen shows in the mode asked for, and at 4:3 each of its pixels is 5 x 6 pixels of the picture.
 TEST_F(ConvertTest, AScreenFileBecomesTheScreenPicture) {
   Machine m;
   setScreenMode(m, 1);
@@ -225,12 +225,14 @@ TEST_F(ConvertTest, AScreenFileBecomesTheScreenPicture) {
 
   ASSERT_EQ(convert({"plan.scn", "wide.png", "--aspect"}).status, 0);
   const Picture wide = readPng(at("wide.png"));
-  ASSERT_EQ(wide.width, 640);
-  ASSERT_EQ(wide.height, 480);
-  EXPECT_EQ(wide.pixels[48 * 640 + 20], magenta);  // row 20 begins at picture row 48
-  EXPECT_EQ(wide.pixels[47 * 640 + 20], black);
-  EXPECT_EQ(wide.pixels[95 * 640 + 59], magenta);  // row 39 ends at picture row 95, column 29 at 59
-  EXPECT_EQ(wide.pixels[96 * 640 + 59], black);
+  ASSERT_EQ(wide.width, 1600);
+  ASSERT_EQ(wide.height, 1200);
+  EXPECT_EQ(wide.pixels[120 * 1600 + 50], magenta);  // row 20 begins at picture row 120, column 10 at 50
+  EXPECT_EQ(wide.pixels[119 * 1600 + 50], black);
+  EXPECT_EQ(wide.pixels[120 * 1600 + 49], black);
+  EXPECT_EQ(wide.pixels[239 * 1600 + 149], magenta);  // row 39 ends at picture row 239, column 29 at 149
+  EXPECT_EQ(wide.pixels[240 * 1600 + 149], black);
+  EXPECT_EQ(wide.pixels[239 * 1600 + 150], black);
 
   // Stored under any name, the same image is a screen all the same.
   putFile(at("plan.drw"), image);
@@ -312,6 +314,35 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
 
 // x.png gives x-1.png, x-2.png, ...: the sheets the paper printer makes of the job's bytes, with
 // the line byte asked for, each name on standard output.
+// The program's pictures of the screen say the shape of their pixels, so they fill the screen again
+// whatever their size: every screen comes back as it was, through 320 x 200 and 1600 x 1200. At
+// 1600 x 1200 a pixel of the 640-pixel mode is 2.5 pixels wide, so the averages at its edges hold
+// a little of its neighbours, which diffusion would carry on: there the nearest colour alone.
+TEST_F(ConvertTest, AScreenMadeAPictureComesBackTheSameScreen) {
+  for (const int16_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    Machine m;
+    setScreenMode(m, mode);
+    for (int16_t x = 0; x < screenWidth(m.display); ++x)
+      for (int16_t y = 0; y < 200; ++y) setPixel(m, x, y, static_cast<int16_t>((x * 7 + y * 3 + x * y) % (mode == 1 ? 4 : 2)));
+    std::string image("\xFD\x00\xB8\x00\x00\x00\x40", 7);
+    image.append(reinterpret_cast<const char*>(m.display.memory.data()), videoMemorySize);
+    putFile(at("start.scn"), image + '\x1A');
+    const std::string modeOption = "--mode=" + std::to_string(mode);
+    for (const bool aspect : {false, true}) {
+      SCOPED_TRACE(aspect);
+      std::vector<std::string> toPicture{"start.scn", "picture.png", modeOption};
+      if (aspect) toPicture.push_back("--aspect");
+      ASSERT_EQ(convert(toPicture).status, 0);
+      std::vector<std::string> toScreen{"picture.png", "again.scn", modeOption};
+      if (aspect) toScreen.insert(toScreen.end(), {"--dither", "none"});
+      ASSERT_EQ(convert(toScreen).status, 0);
+      const std::string again = fileBytes(at("again.scn"));
+      EXPECT_TRUE(again == image + '\x1A') << "the screen comes back other than it was";
+    }
+  }
+}
+
 TEST_F(ConvertTest, APrinterJobBecomesPicturesOfItsSheets) {
   const std::string job = "AB\rCD\r\fEF\r";
   putFile(at("job.prn"), job);

@@ -42,7 +42,8 @@ constexpr std::string_view synopsis =
     "usage: merigraf [--home DIR] [--drive L=DIR] [--printer FILE] [--keys FILE|-]\n"
     "                [--scale sharp|integer|smooth] [--fullscreen] [--window WxH]\n"
     "                [--fault printer=timeout|fault|paper] [--fault L=full|protect|notready]\n"
-    "                [--version] [--help]\n";
+    "                [--version] [--help]\n"
+    "       merigraf convert IN OUT [--mode 1|2] ...   (merigraf convert --help says how)\n";
 
 constexpr std::string_view optionHelp =
     "\n"

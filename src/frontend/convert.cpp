@@ -136,7 +136,7 @@ Request parseRequest(int argc, char** argv) {
       request.ditherGiven = true;
     } else if (isOption(arg, "--line-byte")) {
       const std::string value = valueOf("--line-byte", arg, i, argc, argv);
-      if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), ::isdigit) ||
+      if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }) ||
           std::stoi(value) > 255)
         badUsage("--line-byte takes a byte 0 to 255, not " + value);
       request.lineByte = std::stoi(value);
@@ -344,7 +344,7 @@ Picture readOtherPicture(const fs::path& path) {
   return picture;
 }
 
-// The reason that follows the file's name in the PNG reader's message, if it gives one.
+// The reason that follows the file's name in the PNG reader's or writer's message, if it gives one.
 std::string reasonGiven(const std::runtime_error& error, const fs::path& path) {
   const std::string message = error.what(), named = path.string() + ": ";
   const size_t at = message.find(named);
@@ -508,8 +508,8 @@ void printerJobToPictures(const Request& request, const WorkFolder& work) {
     made.push_back(work.path / ("sheet-" + std::to_string(made.size() + 1) + ".png"));
     try {
       writePng(made.back(), sheet);
-    } catch (const std::runtime_error&) {
-      failOn(request.out, "cannot be written");
+    } catch (const std::runtime_error& error) {
+      failOn(request.out, "cannot be written" + reasonGiven(error, made.back()));
     }
   });
   if (made.empty()) failOn(request.in, "puts nothing on paper: no sheet to show");
@@ -542,8 +542,8 @@ void convert(const Request& request) {
                                                : figureToPicture(*program, request, name);
     try {
       writePng(made, picture);
-    } catch (const std::runtime_error&) {
-      failOn(request.out, "cannot be written");
+    } catch (const std::runtime_error& error) {
+      failOn(request.out, "cannot be written" + reasonGiven(error, made));
     }
   }
   putInPlace(made, request.out);

@@ -197,7 +197,7 @@ TEST_F(ConvertTest, APictureBecomesAFigureInEachFormAndBack) {
 
 // JPEG, GIF and BMP come in through the same reader and fitting; a JPEG's colours are near, not
 // exact, so the rows beside the edge between black and white are left out.
-TEST_F(ConvertTest, JpegAndBmpPicturesAreReadToo) {
+TEST_F(ConvertTest, JpegGifAndBmpPicturesAreReadToo) {
   std::vector<uint8_t> rgb;
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) rgb.insert(rgb.end(), {uint8_t(y < 120 ? 0 : 255), uint8_t(y < 120 ? 0 : 255), uint8_t(y < 120 ? 0 : 255)});
@@ -210,6 +210,14 @@ TEST_F(ConvertTest, JpegAndBmpPicturesAreReadToo) {
     EXPECT_EQ(std::count(colours.begin(), colours.begin() + 640 * 98, 1), 0);
     EXPECT_EQ(std::count(colours.begin() + 640 * 102, colours.end(), 1), 640 * 98);
   }
+
+  // One white pixel: the header, a table of white and black, the image of colour 0 and the end.
+  putFile(at("dot.gif"), std::string("GIF89a\x01\0\x01\0\x80\0\0\xFF\xFF\xFF\0\0\0,\0\0\0\0\x01\0\x01\0\0"
+                                     "\x02\x02\x44\x01\0;", 35));
+  ASSERT_EQ(convert({"dot.gif", "dot.scn"}).status, 0);
+  const std::unique_ptr<Machine> dot = screenOf("dot.scn", 1);
+  EXPECT_EQ(drawnArea(*dot), (std::array<int, 4>{40, 0, 240, 200}));
+  EXPECT_EQ(getPixel(*dot, 160, 100), 3);
 }
 
 // A screen shows in the mode asked for, and at 4:3 each of its pixels is 5 x 6 pixels of the picture.

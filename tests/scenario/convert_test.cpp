@@ -2,6 +2,7 @@
 // program shows, a picture made a screen file is what F10 "o" opens, a figure saved in each form
 // becomes its block, and the refusals come from the binary with their status.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>

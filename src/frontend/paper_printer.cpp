@@ -320,15 +320,15 @@ int pixelAcross(double inches) { return static_cast<int>(std::lround((paperMargi
 int64_t pixelDown(int64_t feedUnits) { return (feedUnits + feedUnitsPerPixel / 2) / feedUnitsPerPixel; }
 
 void drawInk(Sheets& sheets, const Ink& ink) {
-  const int left = std::max(0, pixelAcross(ink.left));
-  const int right = std::min(sheets.width, pixelAcross(ink.right));
+  const int left = std::clamp(pixelAcross(ink.left), 0, sheets.width);
+  const int right = std::clamp(pixelAcross(ink.right), left, sheets.width);
   for (int64_t row = pixelDown(ink.top); row < pixelDown(ink.bottom); ++row) {
     const int64_t sheet = row / sheetPixelHeight;
     if (sheet < sheets.next) continue;
     auto [at, made] = sheets.printed.try_emplace(sheet);
     if (made) at->second = blankSheet(sheets.width);
     uint32_t* line = &at->second.pixels[size_t(row % sheetPixelHeight) * sheets.width];
-    std::fill(line + left, line + std::max(left, right), inkBlack);
+    std::fill(line + left, line + right, inkBlack);
   }
 }
 

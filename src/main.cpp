@@ -22,10 +22,12 @@
 #include <vector>
 
 #include "frontend/key_script.h"
+#include "frontend/paper_printer.h"
 #include "frontend/sdl_window.h"
 #include "platform/disk.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "printing/printer_table.h"
 #include "session/command_loop.h"
 #include "session/startup.h"
 #include "session/state_snapshot.h"
@@ -325,6 +327,7 @@ int main(int argc, char** argv) {
   const std::shared_ptr<KeyScript> script = options.keys ? loadScript(*options.keys) : nullptr;
   setUpHome(m, options, argv[0]);
   mapDrives(m, options);
+  attachPaperPrinter(m, [&p = *program] { return printerLineByte(p.state.printerSetup); });
   if (script) {
     script->programState = [&program] { return sessionStateJson(*program); };
     attachKeyScript(m, script);

@@ -218,7 +218,7 @@ TEST_F(PaperPrinterJobs, AFinishedJobLeavesPicturesOfItsSheets) {
   printJob("AzB\f\x7f");
   const std::string said = ::testing::internal::GetCapturedStdout();
   const fs::path first = home / "printer" / "job-0001-1.png", second = home / "printer" / "job-0001-2.png";
-  EXPECT_EQ(said, first.string() + "\n" + second.string() + "\n");
+  EXPECT_EQ(said, "Saved " + first.string() + "\nSaved " + second.string() + "\n");
   const std::vector<Picture> sheets = renderJob("AzB\f\x7f", 'z');
   ASSERT_EQ(sheets.size(), 2u);
   EXPECT_TRUE(readPng(first).pixels == sheets[0].pixels);

@@ -100,26 +100,28 @@ double characterWidth(const Head& head) {
   return head.condensed ? 1.0 / 17 : 1.0 / 10;
 }
 
+// Each run of set bits in a font row is one stroke of ink.
+void printGlyphRow(PaperRun& run, uint8_t bits, double column, int64_t top) {
+  const auto set = [bits](int k) { return k < 8 && (bits & (0x80 >> k)); };
+  for (int first = 0; first < 8; ++first) {
+    if (!set(first)) continue;
+    int end = first;
+    while (set(end)) ++end;
+    printInk(run, run.head.across + first * column, run.head.across + end * column, top, top + pinFeedUnits);
+    first = end;
+  }
+}
+
 // A character is the font's 8 x 8 glyph, eight pin rows high and one pitch wide; 127, the darkest
 // symbol of the drawing print, fills its whole cell so that dark areas print solid.
 void printGlyph(PaperRun& run, uint8_t code, double width) {
   const Head& head = run.head;
-  if (code == 127) return printInk(run, head.across, head.across + width, head.down, head.down + glyphRows * pinFeedUnits);
-  const Glyph& glyph = fontGlyph(code);
-  const double column = width / 8;
-  for (int row = 0; row < glyphRows; ++row) {
-    const int64_t top = head.down + row * pinFeedUnits;
-    for (int first = 0; first < 8;) {
-      if (!(glyph[row] & (0x80 >> first))) {
-        ++first;
-        continue;
-      }
-      int end = first;
-      while (end < 8 && (glyph[row] & (0x80 >> end))) ++end;
-      printInk(run, head.across + first * column, head.across + end * column, top, top + pinFeedUnits);
-      first = end;
-    }
+  if (code == 127) {
+    printInk(run, head.across, head.across + width, head.down, head.down + glyphRows * pinFeedUnits);
+    return;
   }
+  const Glyph& glyph = fontGlyph(code);
+  for (int row = 0; row < glyphRows; ++row) printGlyphRow(run, glyph[row], width / 8, head.down + row * pinFeedUnits);
 }
 
 // A character that no longer fits on the line goes to the start of the next, as the printer's
@@ -320,15 +322,15 @@ int pixelAcross(double inches) { return static_cast<int>(std::lround((paperMargi
 int64_t pixelDown(int64_t feedUnits) { return (feedUnits + feedUnitsPerPixel / 2) / feedUnitsPerPixel; }
 
 void drawInk(Sheets& sheets, const Ink& ink) {
-  const int left = std::max(0, pixelAcross(ink.left));
-  const int right = std::min(sheets.width, pixelAcross(ink.right));
+  const int left = std::clamp(pixelAcross(ink.left), 0, sheets.width);
+  const int right = std::clamp(pixelAcross(ink.right), left, sheets.width);
   for (int64_t row = pixelDown(ink.top); row < pixelDown(ink.bottom); ++row) {
     const int64_t sheet = row / sheetPixelHeight;
     if (sheet < sheets.next) continue;
     auto [at, made] = sheets.printed.try_emplace(sheet);
     if (made) at->second = blankSheet(sheets.width);
     uint32_t* line = &at->second.pixels[size_t(row % sheetPixelHeight) * sheets.width];
-    std::fill(line + left, line + std::max(left, right), inkBlack);
+    std::fill(line + left, line + right, inkBlack);
   }
 }
 

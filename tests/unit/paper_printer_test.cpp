@@ -4,6 +4,7 @@
 #include "frontend/paper_printer.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -191,12 +192,13 @@ TEST(PaperPrinterDots, DataBytesPrintColumnsOfDots) {
 
 class PaperPrinterJobs : public ::testing::Test {
  protected:
-  fs::path home = fs::temp_directory_path() / ("paper-" + std::to_string(::getpid()));
+  fs::path home;
   Machine m;
   int lineByte = '\r';
 
   void SetUp() override {
-    fs::remove_all(home);
+    std::string pattern = (fs::temp_directory_path() / "merigraf-paper-XXXXXX").string();
+    home = mkdtemp(pattern.data());
     m.printer.spoolFolder = home / "printer";
     attachPaperPrinter(m, [this] { return lineByte; });
   }

@@ -83,7 +83,7 @@ void takeCursorPosition(SessionState& s) {
   s.copy.savedCopyState = s.copy.copyState;
   takeCursorPosition(s);
   keepCapturedSize(s);
-  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
+  dropOverwrittenPixelList(s);
   if (option == "C") {
     saveFigure(p);
     copyFunction(p);

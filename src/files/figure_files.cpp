@@ -5,6 +5,7 @@
 // name says leaves the held block as it was.
 #include "files/figure_files.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ void writeSubroutineForm(Program& p, int n) {
   printLine(m, "");
 }
 
+}  // namespace
+
 void writeFigureFile(Program& p, const std::string& name, int n) {
   Machine& m = p.machine;
   if (formOf(name, true) == FigureForm::image) {
@@ -79,6 +82,8 @@ void writeFigureFile(Program& p, const std::string& name, int n) {
   }
   closeAll(m);
 }
+
+namespace {
 
 // The size words must describe a block that the screen can show, and the file must hold all of
 // its rows: a held block of another shape would be put down, and repeated with its size as the
@@ -112,12 +117,49 @@ void readTextForm(Program& p, const std::string& name) {
   std::copy(words.begin(), words.end(), p.state.figureBlock.begin());
 }
 
+// The count stands between the brackets of the DIM statement; the data lines give 30 values each
+// after their word DATA.
+std::vector<int16_t> subroutineWords(Machine& m) {
+  const std::string header = readLineItem(m);
+  const std::string dim = "20000 DIM C%(";
+  const size_t close = header.find(')');
+  if (!header.starts_with(dim) || close == std::string::npos) raiseError(ErrorNumber::badFileMode);
+  const int n = cint(textToNumber(std::string_view(header).substr(dim.size(), close - dim.size())));
+  if (n < 0 || n + 1 > static_cast<int>(figureBlockWords)) raiseError(ErrorNumber::subscriptOutOfRange);
+  std::vector<int16_t> words;
+  while (static_cast<int>(words.size()) <= n) {
+    const std::string line = readLineItem(m);
+    const size_t data = line.find("DATA");
+    if (data == std::string::npos) raiseError(ErrorNumber::badFileMode);
+    for (size_t start = data + 4; start <= line.size() && static_cast<int>(words.size()) <= n;) {
+      const size_t comma = std::min(line.find(',', start), line.size());
+      words.push_back(cint(textToNumber(std::string_view(line).substr(start, comma - start))));
+      start = comma + 1;
+    }
+  }
+  return words;
+}
+
 void showListing(Program& p, char letter, bool saving) {
   clearScreen(p.machine);
   listFigureFiles(p, letter, saving);
 }
 
 }  // namespace
+
+void readFigureFile(Program& p, const std::string& name) {
+  if (formOf(name, false) == FigureForm::image) readImageForm(p, name);
+  else readTextForm(p, name);
+}
+
+void readFigureSubroutine(Program& p, const std::string& name) {
+  Machine& m = p.machine;
+  openFile(m, name, FileMode::Input);
+  const std::vector<int16_t> words = subroutineWords(m);
+  closeAll(m);
+  checkFigureSize(words, 2 * words.size());
+  std::copy(words.begin(), words.end(), p.state.figureBlock.begin());
+}
 
 bool isDriveLetter(std::string_view answer) {
   return answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'f';
@@ -128,6 +170,10 @@ float figureLength(const SessionState& s) {
   const int product = (w + 7) / 8 * h;
   if (product < -32768 || product > 32767) raiseError(ErrorNumber::overflow);
   return static_cast<float>((product + 8) / 2);
+}
+
+void dropOverwrittenPixelList(SessionState& s) {
+  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
 }
 
 std::string completeFileName(const SessionState& s, std::string_view name,
@@ -176,9 +222,8 @@ bool loadFigure(Program& p) {
       showListing(p, answer[0], false);
       continue;
     }
-    const std::string name = completeFileName(s, answer, ".fig");
-    if (formOf(name, false) == FigureForm::image) readImageForm(p, name);
-    else readTextForm(p, name);
+    readFigureFile(p, completeFileName(s, answer, ".fig"));
+    dropOverwrittenPixelList(s);
     s.copyOption = std::string("a");
     s.copy.copyState = CopyState::held;
     keepCapturedSize(s);

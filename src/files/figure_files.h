@@ -11,6 +11,8 @@ struct SessionState;
 
 // The words of figureBlock that a figure file covers.
 float figureLength(const SessionState& s);
+// A block that reaches down into the turn's pixel list leaves no figure for "a" to turn again.
+void dropOverwrittenPixelList(SessionState& s);
 // One lower-case letter "a" to "f" at a file-name prompt asks for a listing of that drive.
 bool isDriveLetter(std::string_view answer);
 std::string completeFileName(const SessionState& s, std::string_view name,
@@ -20,3 +22,10 @@ void saveFigure(Program& p);
 // Loads a figure into the held block; false when no name was given.
 bool loadFigure(Program& p);
 void listFigureFiles(Program& p, char letter, bool saving);
+
+// The forms as the name chooses them, with the words N of figureLength for writing. A file is
+// read aside first and the held block changes only when it is whole.
+void writeFigureFile(Program& p, const std::string& name, int n);
+void readFigureFile(Program& p, const std::string& name);
+// The program only writes the subroutine form; reading it back serves the converter.
+void readFigureSubroutine(Program& p, const std::string& name);

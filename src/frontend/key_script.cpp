@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -131,16 +133,29 @@ void addBraced(std::deque<ScriptItem>& items, std::string_view inside, int line)
   if (repeat > 0) items.push_back({ScriptStep::Key, key, repeat});
 }
 
+// A snapshot that cannot be written ends the run: the script asked for a file it will not get.
+[[noreturn]] void snapshotFailed(const std::string& why) { throw ProgramEnd{1, "merigraf: " + why}; }
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+  errno = 0;
   std::ofstream file(path, std::ios::binary);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file) throw ProgramEnd{1, "cannot write " + path.string()};
+  file.close();
+  if (!file) snapshotFailed("cannot write " + path.string() + ": " + std::strerror(errno ? errno : EIO));
+}
+
+void writeShot(const std::filesystem::path& path, const Machine& m) {
+  try {
+    writePng(path, renderScreen(m));
+  } catch (const std::runtime_error& error) {
+    snapshotFailed(error.what());
+  }
 }
 
 void takeSnapshot(Machine& m, const KeyScript& script, const ScriptItem& item) {
   const std::filesystem::path path = script.baseFolder / item.value;
   switch (item.step) {
-    case ScriptStep::Shot: writePng(path, renderScreen(m)); break;
+    case ScriptStep::Shot: writeShot(path, m); break;
     case ScriptStep::Dump:
       writeFile(path, std::string_view(reinterpret_cast<const char*>(m.display.memory.data()),
                                        m.display.memory.size()));

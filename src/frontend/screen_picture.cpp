@@ -6,9 +6,12 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "platform/display.h"
 #include "platform/font.h"
@@ -48,18 +51,117 @@ void renderGraphics(const Display& display, Picture& picture) {
 
 void renderText(const Display& display, Picture& picture) {
   for (int row = 0; row < textRows; ++row)
-    for (int column = 0; column < textBufferColumns; ++column) {
-      const Glyph& glyph = fontGlyph(display.textBuffer[row * textBufferColumns + column]);
-      for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j)
-          picture.pixels[(row * 8 + i) * picture.width + column * 8 + j] =
-              glyph[i] & (0x80 >> j) ? adapterColours[textModeForeground] : 0;
-    }
+    for (int column = 0; column < textBufferColumns; ++column)
+      drawCharacter(picture, column * 8, row * 8, 8, display.textBuffer[row * textBufferColumns + column],
+                    adapterColours[textModeForeground]);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// 4:3 on 200 rows: a pixel of the 320-pixel mode is 5 wide to 6 high, of the 640-pixel mode 5 to 12.
+void setPixelShape(Picture& picture) {
+  picture.pixelWidth = 5;
+  picture.pixelHeight = picture.width == 640 ? 12 : 6;
+}
+
+// libpng reports its failures through these; the message travels back with the long jump.
+struct PngFailure {
+  char message[200] = "";
 };
+
+void keepPngMessage(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->message, sizeof failure->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// The host's reason when it gave one (a missing folder, a full disk), else libpng's.
+std::string failureReason(int savedErrno, const PngFailure& failure) {
+  if (savedErrno != 0) return std::strerror(savedErrno);
+  return failure.message[0] ? failure.message : "not a PNG picture";
+}
+
+void writeRows(png_structp png, const Picture& picture, std::vector<png_byte>& row) {
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t colour = picture.pixels[y * picture.width + x];
+      row[x * 3] = static_cast<png_byte>(colour >> 16);
+      row[x * 3 + 1] = static_cast<png_byte>(colour >> 8);
+      row[x * 3 + 2] = static_cast<png_byte>(colour);
+    }
+    png_write_row(png, row.data());
+  }
+}
+
+// Writes the open file; false with errno or the failure's message set when it could not.
+bool writePngFile(std::FILE* file, const Picture& picture, PngFailure& failure) {
+  std::vector<png_byte> row(picture.width * 3);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, keepPngMessage, ignorePngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // pHYs counts pixels per unit: the narrower the pixel, the more of them to a unit across.
+  png_set_pHYs(png, info, picture.pixelHeight, picture.pixelWidth, PNG_RESOLUTION_UNKNOWN);
+  png_write_info(png, info);
+  writeRows(png, picture, row);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// Any PNG comes back as 8-bit RGB: palettes and grey expanded, alpha and 16-bit depth dropped.
+void readAsRgb(png_structp png, png_infop info) {
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+}
+
+bool readPngFile(std::FILE* file, Picture& picture, PngFailure& failure) {
+  std::vector<png_byte> bytes;
+  std::vector<png_bytep> rows;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, keepPngMessage, ignorePngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  png_uint_32 across = 1, down = 1;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &across, &down, &unit) && across > 0 && down > 0) {
+    picture.pixelWidth = static_cast<int>(down);
+    picture.pixelHeight = static_cast<int>(across);
+  }
+  readAsRgb(png, info);
+  picture.width = static_cast<int>(png_get_image_width(png, info));
+  picture.height = static_cast<int>(png_get_image_height(png, info));
+  bytes.resize(size_t(picture.width) * picture.height * 3);
+  for (int y = 0; y < picture.height; ++y) rows.push_back(&bytes[size_t(y) * picture.width * 3]);
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  picture.pixels.resize(size_t(picture.width) * picture.height);
+  for (size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+  return true;
+}
 
 }  // namespace
 
@@ -78,6 +180,7 @@ Picture renderScreen(const Machine& m) {
   picture.width = screenWidth(display);
   picture.height = 200;
   picture.pixels.assign(picture.width * picture.height, 0);
+  setPixelShape(picture);
   if (!(display.modeControl & videoEnableBit)) return picture;
   if (display.mode == 0) renderText(display, picture);
   else renderGraphics(display, picture);
@@ -89,49 +192,54 @@ Picture renderMonitor(const Machine& m) {
   if (picture.width == 640) return picture;
   Picture wide{640, picture.height, std::vector<uint32_t>(640 * picture.height)};
   for (int i = 0; i < 640 * picture.height; ++i) wide.pixels[i] = picture.pixels[i / 2];
+  setPixelShape(wide);
   return wide;
 }
 
+Picture squarePicture(const Picture& screen) {
+  Picture square{squareWidth, squareHeight, std::vector<uint32_t>(squareWidth * squareHeight)};
+  for (int y = 0; y < squareHeight; ++y)
+    for (int x = 0; x < squareWidth; ++x)
+      square.pixels[y * squareWidth + x] =
+          screen.pixels[(y * screen.height / squareHeight) * screen.width + x * screen.width / squareWidth];
+  return square;
+}
+
+void drawCharacter(Picture& picture, int left, int top, int cellWidth, uint8_t code, uint32_t colour) {
+  const Glyph& glyph = fontGlyph(code);
+  for (int i = 0; i < 8; ++i)
+    for (int x = 0; x < cellWidth; ++x)
+      picture.pixels[(top + i) * picture.width + left + x] = glyph[i] & (0x80 >> (x * 8 / cellWidth)) ? colour : 0;
+}
+
 void writePng(const std::filesystem::path& path, const Picture& picture) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw std::runtime_error("cannot write " + path.string());
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot write " + path.string());
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+  errno = 0;  // from here on it holds only what the writing met
+  PngFailure failure;
+  const bool written = writePngFile(file, picture, failure);
+  const int savedErrno = errno;
+  // The last bytes reach the disk only at the close, so a full disk may show only there.
+  if (std::fclose(file) != 0 || !written) {
+    // A part-written picture is no picture; a device or a pipe named as the file stays.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    throw std::runtime_error("cannot write " + path.string() + ": " +
+                             failureReason(written ? errno : savedErrno, failure));
   }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(picture.width * 3);
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const uint32_t colour = picture.pixels[y * picture.width + x];
-      row[x * 3] = static_cast<png_byte>(colour >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(colour >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(colour);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
 }
 
 Picture readPng(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str()))
-    throw std::runtime_error("cannot read " + path.string());
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
-    throw std::runtime_error("cannot read " + path.string());
-  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  picture.pixels.resize(picture.width * picture.height);
-  for (size_t i = 0; i < picture.pixels.size(); ++i)
-    picture.pixels[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
-  png_image_free(&image);
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+  errno = 0;
+  PngFailure failure;
+  Picture picture;
+  const bool read = readPngFile(file, picture, failure);
+  const int savedErrno = errno;
+  std::fclose(file);
+  if (!read) throw std::runtime_error("cannot read " + path.string() + ": " + failureReason(savedErrno, failure));
   return picture;
 }

@@ -24,6 +24,7 @@
 
 #include "frontend/pc_keys.h"
 #include "frontend/screen_picture.h"
+#include "frontend/window_size.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -34,8 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int pictureWidth = 640;
 constexpr int pictureHeight = 200;
-constexpr int areaUnitWidth = 640;  // 4:3 at one pixel across for each picture pixel
-constexpr int areaUnitHeight = 480;
 
 // The text cursor and the option line's letter change every quarter second, as the idle wait
 // wakes at each blink edge.
@@ -48,6 +47,8 @@ constexpr size_t typeAheadKeys = 15;
 // The text cursor is an underline: the two bottom pixel rows of its cell.
 constexpr int cursorFirstRow = 6;
 constexpr int cellHeight = 8;
+// "Saved FILE" stands on the status row this long after F12.
+constexpr auto noticeTime = std::chrono::seconds(2);
 
 constexpr int toneFrequency = 800;
 constexpr int toneSampleRate = 44100;
@@ -67,6 +68,7 @@ std::vector<int16_t> squareWave() {
 struct ShownPicture {
   uint64_t changes = 0;
   bool cursorLit = false;
+  bool notice = false;
   int16_t cursorRow = 0, cursorColumn = 0;
   bool operator==(const ShownPicture&) const = default;
 };
@@ -76,7 +78,10 @@ struct Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   std::filesystem::path home;  // where F12 pictures go
+  Scaling scaling = Scaling::Sharp;
   Clock::time_point started, opened, lastPresent;
+  std::string notice;  // shown over the status row until noticeEnds
+  Clock::time_point noticeEnds;
   bool reportFirstFrame = false;
   bool framePresented = false;
 
@@ -116,8 +121,10 @@ bool cursorLit(const Window& w, const Machine& m) {
   return (Clock::now() - w.opened) / blinkHalfPeriod % 2 == 0;
 }
 
+bool noticeShown(const Window& w) { return !w.notice.empty() && Clock::now() < w.noticeEnds; }
+
 ShownPicture wantedPicture(const Window& w, const Machine& m) {
-  return {m.display.changes, cursorLit(w, m), m.display.textRow, m.display.textColumn};
+  return {m.display.changes, cursorLit(w, m), noticeShown(w), m.display.textRow, m.display.textColumn};
 }
 
 void drawTextCursor(Picture& picture, const Machine& m) {
@@ -133,9 +140,21 @@ void drawTextCursor(Picture& picture, const Machine& m) {
       picture.pixels[y * pictureWidth + x] = colour;
 }
 
+// The notice covers the status row in the window's picture only; video memory keeps its row.
+void drawNotice(Picture& picture, const Machine& m, const std::string& notice) {
+  const int columns = textColumns(m.display);
+  const int cellWidth = pictureWidth / columns;
+  const int top = (textRows - 1) * cellHeight;
+  const uint32_t colour = textColourOnMonitor(m.display);
+  std::fill(picture.pixels.begin() + top * pictureWidth, picture.pixels.end(), 0);
+  for (int column = 0; column < columns && column < static_cast<int>(notice.size()); ++column)
+    drawCharacter(picture, column * cellWidth, top, cellWidth, static_cast<uint8_t>(notice[column]), colour);
+}
+
 void uploadPicture(Window& w, const Machine& m, const ShownPicture& wanted) {
   Picture picture = renderMonitor(m);
   if (wanted.cursorLit) drawTextCursor(picture, m);
+  if (wanted.notice) drawNotice(picture, m, w.notice);
   SDL_UpdateTexture(w.texture, nullptr, picture.pixels.data(), pictureWidth * sizeof(uint32_t));
   w.shown = wanted;
   w.textureStale = false;
@@ -149,10 +168,19 @@ void reportFirstFrame(Window& w) {
   std::fprintf(stderr, "merigraf: first picture shown after %.1f ms\n", elapsed.count());
 }
 
+// The picture is laid out for the window as it is, not as SDL believes it to be.
+void realOutputSize(const Window& w, int& width, int& height) {
+  SDL_GetRendererOutputSize(w.renderer, &width, &height);
+  int realWidth = 0, realHeight = 0;
+  if (!realWindowSize(w.window, realWidth, realHeight)) return;
+  width = std::min(width, realWidth);
+  height = std::min(height, realHeight);
+}
+
 void presentFrame(Window& w) {
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(w.renderer, &width, &height);
-  const PictureArea area = pictureArea(width, height);
+  realOutputSize(w, width, height);
+  const PictureArea area = pictureArea(width, height, w.scaling);
   const SDL_Rect target{area.x, area.y, area.width, area.height};
   SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   SDL_RenderClear(w.renderer);
@@ -189,14 +217,19 @@ std::filesystem::path freePictureName(const std::filesystem::path& folder) {
   }
 }
 
-void saveScreenPicture(const Window& w, const Machine& m) {
+// The picture as the user sees it, at 4:3 in square pixels; the screen and its memory stay as
+// they are, the window only says for a moment where the picture went.
+void saveScreenPicture(Window& w, const Machine& m) {
   const std::filesystem::path path = freePictureName(w.home);
   try {
-    writePng(path, renderMonitor(m));
-    std::cout << path.string() << std::endl;
+    writePng(path, squarePicture(renderScreen(m)));
+    w.notice = "Saved " + path.filename().string();
+    std::cout << "Saved " << path.string() << std::endl;
   } catch (const std::runtime_error& error) {
+    w.notice = "Not saved: see the terminal";
     std::cerr << "merigraf: " << error.what() << "\n";
   }
+  w.noticeEnds = Clock::now() + noticeTime;
 }
 
 // --- keys ---
@@ -207,7 +240,9 @@ void queueKey(Window& w, std::string key) {
 
 void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
   w.pressGaveKey = true;
-  if (press.sym == SDLK_F11) return toggleFullScreen(w);
+  // Alt is the left Alt key here as for the program's keys; the right one is the layout's AltGr.
+  const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_LALT);
+  if (press.sym == SDLK_F11 || altEnter) return toggleFullScreen(w);
   if (press.sym == SDLK_F12) return saveScreenPicture(w, m);
   std::string key = pcKeyOfPress(press.sym, press.mod);
   w.pressGaveKey = !key.empty();
@@ -235,6 +270,7 @@ void remakeTexture(Window& w) {
   w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 pictureWidth, pictureHeight);
   if (!w.texture) failWith("cannot make the picture");
+  SDL_SetTextureScaleMode(w.texture, w.scaling == Scaling::Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   w.textureStale = true;
 }
 
@@ -345,12 +381,13 @@ void idleWait(Window& w, const Machine& m) {
   }
 }
 
-// The first window fills a good part of the screen at a whole scale: 640 x 480, 1280 x 960, ...
-int firstScale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int scale = std::min(usable.w * 9 / 10 / areaUnitWidth, usable.h * 9 / 10 / areaUnitHeight);
-  return std::max(scale, 1);
+// The first window fills a good part of the screen and is just the size of the picture in it.
+PictureArea firstWindowSize(const WindowOptions& options) {
+  if (options.width > 0) return {0, 0, options.width, options.height};
+  SDL_Rect usable{0, 0, 800, 600};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const PictureArea area = pictureArea(usable.w * 9 / 10, usable.h * 9 / 10, options.scaling);
+  return {0, 0, std::max(area.width, minimumWindowWidth), std::max(area.height, minimumWindowHeight)};
 }
 
 // Without a display SDL falls back to drawing nowhere, and a program that nobody sees would wait
@@ -364,21 +401,27 @@ void requireDisplay() {
 // The picture is small and drawn again only when it changed, so the software renderer is fast
 // enough, and it opens in a few milliseconds where a graphics-card context takes about a tenth of
 // a second. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
-void openWindow(Window& w) {
+void openWindow(Window& w, const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A drawing program is no game: the screen saver and the desktop's compositor go on working.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) failWith("cannot open the window");
+  {
+    // The display libraries SDL tries on the way (Wayland without XDG_RUNTIME_DIR, say) write
+    // their complaints on standard error; what matters comes back through SDL_GetError.
+    const QuietStandardError quiet;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) failWith("cannot open the window");
+  }
   requireDisplay();
-  const int scale = firstScale();
-  w.window = SDL_CreateWindow("MERIGRAF", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              areaUnitWidth * scale, areaUnitHeight * scale,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const PictureArea size = firstWindowSize(options);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  w.window = SDL_CreateWindow("MERIGRAF", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                              size.height, flags);
   if (!w.window) failWith("cannot open the window");
-  SDL_SetWindowMinimumSize(w.window, areaUnitWidth / 2, areaUnitHeight / 2);
+  SDL_SetWindowMinimumSize(w.window, minimumWindowWidth, minimumWindowHeight);
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) failWith("cannot draw in the window");
   remakeTexture(w);
@@ -390,22 +433,57 @@ void openWindow(Window& w) {
 
 }  // namespace
 
-PictureArea pictureArea(int outputWidth, int outputHeight) {
-  const int scale = std::min(outputWidth / areaUnitWidth, outputHeight / areaUnitHeight);
-  int width = areaUnitWidth * scale, height = areaUnitHeight * scale;
-  if (scale == 0) {
-    width = std::min(outputWidth, outputHeight * areaUnitWidth / areaUnitHeight);
-    height = width * areaUnitHeight / areaUnitWidth;
-  }
+namespace {
+
+PictureArea centred(int outputWidth, int outputHeight, int width, int height) {
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
-void attachWindow(Machine& m, std::chrono::steady_clock::time_point started) {
+PictureArea largestFourToThree(int outputWidth, int outputHeight) {
+  const int width = std::min(outputWidth, outputHeight * 4 / 3);
+  return centred(outputWidth, outputHeight, width, width * 3 / 4);
+}
+
+// Each pixel row `rows` output rows tall, the width 4:3 of the height, rounded to the nearest.
+int fourToThreeWidth(int height) { return (height * 4 + 1) / 3; }
+
+PictureArea evenRows(int outputWidth, int outputHeight) {
+  int rows = outputHeight / pictureHeight;
+  while (rows > 0 && fourToThreeWidth(rows * pictureHeight) > outputWidth) --rows;
+  if (rows == 0) return largestFourToThree(outputWidth, outputHeight);
+  const int height = rows * pictureHeight;
+  return centred(outputWidth, outputHeight, fourToThreeWidth(height), height);
+}
+
+// `across` output pixels to a picture pixel and the nearest whole number down to 4:3 (2.4 times
+// as many): 640 x 400, 1280 x 1000, 1920 x 1400, ... up to 3200 x 2400, 4:3 exactly.
+PictureArea wholeFactors(int outputWidth, int outputHeight) {
+  for (int across = outputWidth / pictureWidth; across > 0; --across) {
+    const int down = (across * 24 + 5) / 10;
+    if (down * pictureHeight <= outputHeight)
+      return centred(outputWidth, outputHeight, across * pictureWidth, down * pictureHeight);
+  }
+  return largestFourToThree(outputWidth, outputHeight);
+}
+
+}  // namespace
+
+PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling) {
+  switch (scaling) {
+    case Scaling::Integer: return wholeFactors(outputWidth, outputHeight);
+    case Scaling::Smooth: return largestFourToThree(outputWidth, outputHeight);
+    case Scaling::Sharp: break;
+  }
+  return evenRows(outputWidth, outputHeight);
+}
+
+void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started) {
   auto w = std::make_shared<Window>();
   w->started = started;
+  w->scaling = options.scaling;
   w->reportFirstFrame = std::getenv("MERIGRAF_REPORT_FIRST_FRAME") != nullptr;
   w->home = m.disk.home;
-  openWindow(*w);
+  openWindow(*w, options);
   w->opened = Clock::now();
   m.frontEnd.takeKey = [w](Machine& machine) { return takeKey(*w, machine); };
   m.frontEnd.idleWait = [w](Machine& machine) { idleWait(*w, machine); };

@@ -77,7 +77,7 @@ void centreReduced(Program& p, float z) {
            PutMode::Xor);
   s.copy.copyState = CopyState::held;
   keepCapturedSize(s);
-  if (s.turn.pixelListNext < figureLength(s)) s.turn.repeatReady = 0;
+  dropOverwrittenPixelList(s);
 }
 
 // The bottom strip under row 25 is put back so that all 200 rows take part. No busy message is

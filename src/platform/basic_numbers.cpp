@@ -315,5 +315,5 @@ bool isNumberText(std::string_view text) {
   const std::string plain = withoutBlanks(text);
   if (plain.empty()) return true;
   const NumberScan scan = scanNumber(plain);
-  return scan.hasDigits && scan.end == plain.size();
+  return scan.hasDigits && scan.end == plain.size() && std::fabs(scan.value) <= FLT_MAX;
 }

@@ -38,6 +38,7 @@ std::string formattedForm(std::string_view format, float value);
 // continue a number, "&H" and "&O" prefixes read hexadecimal and octal, no digits gives 0.
 double textToNumber(std::string_view text);
 
-// True when the whole text (blanks aside) is one number or empty: what a typed answer to a numeric
-// question must be.
+// True when the whole text (blanks aside) is one number within the range of the reals, or empty:
+// what a typed answer to a numeric question must be. A number too large to keep is refused like
+// any other text that is no number, so the question is asked again rather than ending in error 6.
 bool isNumberText(std::string_view text);

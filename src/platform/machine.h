@@ -2,6 +2,7 @@
 // for monitor, keyboard and speaker. Nothing is global: tests build as many machines as they like.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,11 +15,13 @@
 
 // What the machine asks of its front end. takeKey hands over the next key without waiting;
 // idleWait sleeps until input arrives or a short time passes (the blink of a selected letter),
-// and may end the run by throwing ProgramEnd (a key script that is used up).
+// and may end the run by throwing ProgramEnd (a key script that is used up). printerJobClosed
+// hears of every job file that the printer finished in its folder.
 struct FrontEnd {
   std::function<std::optional<std::string>(Machine&)> takeKey;
   std::function<void(Machine&)> idleWait;
   std::function<void(Machine&)> beep;
+  std::function<void(Machine&, const std::filesystem::path&)> printerJobClosed;
 };
 
 struct Machine {

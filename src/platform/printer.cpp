@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/machine.h"
@@ -33,19 +34,23 @@ ErrorNumber faultError(PrinterFault fault) {
   return ErrorNumber::outOfPaper;
 }
 
-std::FILE* openJobFile(const Printer& printer) {
-  std::filesystem::path path = printer.appendFile;
-  if (path.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(printer.spoolFolder, error);
-    path = nextJobPath(printer.spoolFolder);
-  }
-  return std::fopen(path.c_str(), "ab");
+// The file a new job goes to: the next spool file, or the one file every job is appended to.
+std::filesystem::path newJobPath(const Printer& printer) {
+  if (!printer.appendFile.empty()) return printer.appendFile;
+  std::error_code error;
+  std::filesystem::create_directories(printer.spoolFolder, error);
+  return nextJobPath(printer.spoolFolder);
 }
 
 void startJobFile(Printer& printer) {
-  printer.job = openJobFile(printer);
+  const std::filesystem::path path = newJobPath(printer);
+  printer.job = std::fopen(path.c_str(), "ab");
   if (!printer.job) raiseError(ErrorNumber::deviceUnavailable);
+  if (printer.appendFile.empty()) printer.jobPath = path;
+}
+
+void tellJobClosed(Machine& m, const std::filesystem::path& path) {
+  if (!path.empty() && m.frontEnd.printerJobClosed) m.frontEnd.printerJobClosed(m, path);
 }
 
 // The rows of the text screen with their trailing blanks left off, then the page is fed out.
@@ -101,6 +106,7 @@ void closePrinterJob(Machine& m) {
   if (!m.printer.job) return;
   std::fclose(m.printer.job);
   m.printer.job = nullptr;
+  tellJobClosed(m, std::exchange(m.printer.jobPath, {}));
 }
 
 void printScreen(Machine& m) {
@@ -108,8 +114,10 @@ void printScreen(Machine& m) {
   if (printer.fault != PrinterFault::None) return;
   const std::string page = m.display.mode == 0 ? textScreenPage(m.display) : dotScreenPage(m.display);
   if (printer.job) std::fflush(printer.job);
-  std::FILE* job = openJobFile(printer);
+  const std::filesystem::path path = newJobPath(printer);
+  std::FILE* job = std::fopen(path.c_str(), "ab");
   if (!job) return;
   if (std::fwrite(page.data(), 1, page.size(), job) == page.size()) printer.bytesSent += page.size();
   std::fclose(job);
+  if (printer.appendFile.empty()) tellJobClosed(m, path);
 }

@@ -18,10 +18,12 @@ struct Printer {
   uint64_t bytesSent = 0;
   bool jobOpen = false;
   std::FILE* job = nullptr;  // made at the job's first byte, so a job that sent nothing leaves no file
+  std::filesystem::path jobPath;  // the spool file of the open job; empty when appending
 };
 
 void openPrinterJob(Machine& m);
 void sendToPrinter(Machine& m, std::string_view bytes);
+// The front end hears of a finished job in the spool folder; appended jobs are not told.
 void closePrinterJob(Machine& m);
 
 // The platform's own print of the screen, what the print-screen key does at any moment: the

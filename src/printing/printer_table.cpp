@@ -3,6 +3,8 @@
 // dropped by that reader, which makes a pitch of zero bytes only read back as unavailable.
 #include "printing/printer_table.h"
 
+#include <cmath>
+
 #include "platform/basic_numbers.h"
 #include "platform/disk.h"
 
@@ -34,6 +36,11 @@ PrinterSetup readPrinterTable(Program& p, int16_t number) {
   closeAll(m);
   p.state.printerSetup = setup;
   return setup;
+}
+
+int printerLineByte(const PrinterSetup& setup) {
+  const double value = std::round(textToNumber(setup.lineFeedText));
+  return !setup.lineFeedText.empty() && value >= 0 && value <= 255 ? static_cast<int>(value) : '\r';
 }
 
 std::string readPrinterName(Program& p, int16_t number) {

@@ -16,6 +16,10 @@ char tableDigit(int16_t number);
 // missing file is error 53, a table cut short error 62: the error trap judges them.
 PrinterSetup readPrinterTable(Program& p, int16_t number);
 
+// The byte that ends a printed line on the printer of `setup`: its line byte, or 13 when the
+// table holds none that fits in a byte.
+int printerLineByte(const PrinterSetup& setup);
+
 // The first field alone, for the listing of the tables.
 std::string readPrinterName(Program& p, int16_t number);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "scenario.h"
 
 namespace fs = std::filesystem;
@@ -495,6 +496,29 @@ TEST(FigureFileErrors, TheSmallestAndTheLargestShowableBlocksAreTaken) {
       EXPECT_EQ(stateNumber(state, "capturedHeight"), c.words[1]);
       EXPECT_EQ(stateNumber(state, "beeps"), 0);
     }
+  }
+}
+
+// A loaded figure is put in the same words as the turn's pixel list: one that reaches the list
+// leaves nothing for "a" to turn again, as a capture does; a small one keeps the list.
+TEST(FigureFileLoad, AFigureThatReachesThePixelListEndsTheRepeat) {
+  struct Case {
+    std::vector<int16_t> words;
+    int n;
+    int16_t repeatReady;
+  };
+  const Case cases[] = {{sized(640, 200, 8005), 8004, 0}, {sized(8, 2, 5), 4, 1}};
+  for (const Case& c : cases) {
+    Scenario scenario;
+    scenario.write("../home/b/big.fig", textForm(c.words, c.n));
+    ProgramRun run(scenario);
+    run.start("n");
+    run.state().turn.repeatReady = 1;
+    run.state().turn.pixelListNext = 7000;
+    run.more("{F7} o big.fig{Enter}");
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(run.state().copy.copyState, CopyState::attached);
+    EXPECT_EQ(run.state().turn.repeatReady, c.repeatReady) << c.words[0];
   }
 }
 

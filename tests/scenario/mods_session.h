@@ -10,10 +10,9 @@
 #include <tuple>
 
 #include "platform/display.h"
+#include "../unit/pixel_sets.h"
 #include "program_run.h"
 
-using Pixel = std::tuple<int, int, int>;  // x, y, colour
-using Pixels = std::set<Pixel>;
 
 struct ModsSession {
   Scenario scenario;

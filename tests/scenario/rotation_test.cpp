@@ -11,22 +11,6 @@
 
 namespace {
 
-// Pixel (x, y) turned a quarter clockwise about (px, py), `quarters` times.
-Pixels turned(const Pixels& figure, int px, int py, int quarters) {
-  Pixels result;
-  for (auto [x, y, colour] : figure) {
-    for (int k = 0; k < quarters; ++k) std::tie(x, y) = std::pair{px - (y - py), py + (x - px)};
-    result.insert({x, y, colour});
-  }
-  return result;
-}
-
-Pixels joined(std::initializer_list<Pixels> parts) {
-  Pixels all;
-  for (const Pixels& part : parts) all.insert(part.begin(), part.end());
-  return all;
-}
-
 Pixels recoloured(const Pixels& figure, int colour) {
   Pixels result;
   for (const auto& [x, y, old] : figure) result.insert({x, y, colour});

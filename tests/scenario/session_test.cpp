@@ -139,6 +139,31 @@ TEST(ScaleDialogue, TheQuestionsStandOnTheBottomRowAndZeroIsRefused) {
   EXPECT_EQ(bottomRow(scenario, "units.txt"), "Scale used (units-eg. ft, in, m)?");
 }
 
+// A number beyond the reals is no answer to a numeric question, at start-up as at a command: the
+// question comes again, the program does not end in "Overflow".
+TEST(NumericQuestions, ANumberTooLargeForTheRealsIsAskedAgain) {
+  struct Case {
+    const char* keys;
+    const char* field;
+    double number;
+  };
+  const Case cases[] = {
+      {"y 1e39{Enter} {text t.txt} 10{Enter} m{Enter}", "scale", 32},
+      {"y -1E39{Enter} {text t.txt} 10{Enter} m{Enter}", "scale", 32},
+      {"n $ 1e39{Enter} {text t.txt} 1.5{Enter}", "screenRatio", 1.5},
+      {"n {Alt-P} 1d99{Enter} {text t.txt} 3{Enter}", "screenPrintLength", 3},
+      {"n P 1e39{Enter} {text t.txt} 12{Enter}", "screenPrintWidth", 12},
+  };
+  for (const Case& c : cases) {
+    Scenario scenario;
+    const RunResult result = scenario.run(std::string(c.keys) + " {state s.json}");
+    ASSERT_EQ(result.status, 0) << c.keys << ": " << result.errors;
+    EXPECT_EQ(result.errors, "") << c.keys;
+    EXPECT_EQ(scenario.textRows("t.txt")[22], "?Redo from start") << c.keys;
+    EXPECT_FLOAT_EQ(stateNumber(scenario.state("s.json"), c.field), c.number) << c.keys;
+  }
+}
+
 struct MoveCase {
   const char* keys;
   int x;

@@ -224,17 +224,17 @@ TEST(TextToNumber, OverflowsBeyondTheRealRange) {
   EXPECT_EQ(textToNumber("3E38"), 3e38);
 }
 
-TEST(IsNumberText, AcceptsOneWholeNumberOrNothing) {
+TEST(IsNumberText, AcceptsOneWholeNumberWithinTheRealsOrNothing) {
   struct Case {
     const char* text;
     bool expected;
   };
   const Case cases[] = {
       {"12", true},    {" - 4", true},   {"1e3", true},   {"&HFF", true},  {"", true},
-      {"  \t", true},  {".5", true},     {"5.", true},    {"&17", true},   {"1E39", true},
+      {"  \t", true},  {".5", true},     {"5.", true},    {"&17", true},   {"3E38", true},
       {"12a", false},  {"1,2", false},   {".", false},    {"-", false},    {"+", false},
       {"1.2.3", false}, {"&", false},    {"&H", false},   {"&HFG", false}, {"&9", false},
-      {"E5", false},   {"--1", false},
+      {"E5", false},   {"--1", false},   {"1E39", false}, {"-1e39", false}, {"1D999", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isNumberText(c.text), c.expected) << '"' << c.text << '"';
 }

@@ -111,4 +111,19 @@ TEST_F(PrinterTable, AMissingTableIsFileNotFoundAndAShortOneInputPastEnd) {
   EXPECT_EQ(p->state.printerSetup.printerName, "");
 }
 
+
+// The paper printer ends its lines at the byte the drawing print sends; a field that names no byte
+// leaves the printer's carriage return.
+TEST(PrinterLineByte, IsTheTablesLineFeedFieldRoundedOrACarriageReturn) {
+  const struct {
+    const char* field;
+    int byte;
+  } cases[] = {{"13", 13}, {"10", 10}, {" 12.6", 13}, {"0", 0}, {"", 13}, {"256", 13}, {"-1", 13}};
+  for (const auto& c : cases) {
+    PrinterSetup setup;
+    setup.lineFeedText = c.field;
+    EXPECT_EQ(printerLineByte(setup), c.byte) << c.field;
+  }
+}
+
 }  // namespace

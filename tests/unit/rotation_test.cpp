@@ -11,12 +11,10 @@
 
 #include "platform/display.h"
 #include "session/session_state.h"
+#include "pixel_sets.h"
 #include "test_support.h"
 
 namespace {
-
-using Pixel = std::tuple<int, int, int>;  // x, y, colour
-using Pixels = std::set<Pixel>;
 
 // A program in the 320-pixel mode with a screen ratio of 1 and the given pixels drawn; nothing
 // feeds its keyboard, so a turn never sees a key between its steps.
@@ -156,21 +154,6 @@ TEST(RotationScan, AListThatReachesTheHeldBlockTakesItAsLost) {
 // --- the turn ---
 
 constexpr float degrees = 3.141593f / 180;
-
-Pixels turned(const Pixels& figure, int px, int py, int quarters) {
-  Pixels result;
-  for (auto [x, y, colour] : figure) {
-    for (int k = 0; k < quarters; ++k) std::tie(x, y) = std::pair{px - (y - py), py + (x - px)};
-    result.insert({x, y, colour});
-  }
-  return result;
-}
-
-Pixels joined(std::initializer_list<Pixels> parts) {
-  Pixels all;
-  for (const Pixels& part : parts) all.insert(part.begin(), part.end());
-  return all;
-}
 
 const Pixels lShape = {{100, 90, 1}, {100, 91, 1}, {100, 92, 1}, {101, 92, 1}, {104, 95, 1}};
 

@@ -1,7 +1,9 @@
 // The window on a virtual X server: a short session typed with real key events (the scale
 // dialogue, cursor moves, F8, a page key, text typed into the drawing) shows the same picture as
-// the key script of the same keys, and closing the window keeps the accepted drawing in the
-// workspace files. A turn of very many steps is shown as it is drawn, and the close box ends it.
+// the key script of the same keys, also after F11 asked for a full screen that no window manager
+// makes; F12 saves that picture at 4:3; closing the window keeps the accepted drawing in the
+// workspace files, and nothing but the saved pictures' names is written on the way. A turn of
+// very many steps is shown as it is drawn, and the close box ends it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,8 +158,8 @@ Picture readXwd(const std::string& bytes) {
 }
 
 // The 640 x 200 picture back from the window: the centre of each picture pixel's area.
-Picture scaledDown(const Picture& window) {
-  const PictureArea area = pictureArea(window.width, window.height);
+Picture scaledDown(const Picture& window, Scaling scaling = Scaling::Sharp) {
+  const PictureArea area = pictureArea(window.width, window.height, scaling);
   Picture picture{640, 200, {}};
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -173,6 +177,36 @@ Picture monitorPicture(const Picture& shot) {
     for (int x = 0; x < 640; ++x)
       picture.pixels.push_back(shot.pixels[y * shot.width + x * shot.width / 640]);
   return picture;
+}
+
+// The pixels per unit across and down of a PNG's pHYs chunk; none when it has no such chunk.
+std::optional<std::pair<uint32_t, uint32_t>> pixelShape(const std::string& png) {
+  const size_t at = png.find("pHYs");
+  if (at == std::string::npos || at + 12 > png.size()) return std::nullopt;
+  const auto word = [&png](size_t index) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(png[index + i]);
+    return value;
+  };
+  return std::pair{word(at + 4), word(at + 8)};
+}
+
+// The file the window said it saved with F12: the last "Saved FILE" line of its output.
+fs::path savedPicture(const fs::path& log) {
+  const std::string output = readFile(log);
+  const size_t at = output.rfind("Saved ");
+  if (at == std::string::npos) return {};
+  return output.substr(at + 6, output.find('\n', at) - at - 6);
+}
+
+fs::path waitForSavedPicture(const fs::path& log) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < end) {
+    const fs::path saved = savedPicture(log);
+    if (!saved.empty() && fs::exists(saved)) return saved;
+    std::this_thread::sleep_for(50ms);
+  }
+  return {};
 }
 
 int differingPixels(const Picture& a, const Picture& b) {
@@ -259,13 +293,14 @@ Picture grab(const std::string& window, const fs::path& file) {
 }
 
 // Waits until the window shows `expected`; the differing pixels of the last look otherwise.
-int waitForPicture(const std::string& window, const Picture& expected, const fs::path& file) {
+int waitForPicture(const std::string& window, const Picture& expected, const fs::path& file,
+                   Scaling scaling = Scaling::Sharp) {
   const auto end = std::chrono::steady_clock::now() + patience;
   int differing = -1;
   while (std::chrono::steady_clock::now() < end) {
     const Picture seen = grab(window, file);
     if (seen.width >= 320) {
-      differing = differingPixels(scaledDown(seen), expected);
+      differing = differingPixels(scaledDown(seen, scaling), expected);
       if (differing == 0) return 0;
     }
     std::this_thread::sleep_for(100ms);
@@ -299,10 +334,42 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
 
   press(moving);
-  EXPECT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "moved.png")),
-                           folders.root / "moved.xwd"),
-            0)
+  const Picture moved = readPng(folders.root / "moved.png");
+  EXPECT_EQ(waitForPicture(window, monitorPicture(moved), folders.root / "moved.xwd"), 0)
       << "pixels that differ from the key script's picture";
+
+  // Xvfb has no window manager: the window keeps its size, and the picture must still fit it.
+  press({{"key F11", ""}});
+  EXPECT_EQ(waitForPicture(window, monitorPicture(moved), folders.root / "full.xwd"), 0)
+      << "pixels that differ after F11 without a window manager";
+  press({{"key alt+Return", ""}});  // back, and no key for the program
+
+  press({{"key F12", ""}});
+  const fs::path saved = waitForSavedPicture(folders.root / "window.log");
+  ASSERT_FALSE(saved.empty()) << readFile(folders.root / "window.log");
+  EXPECT_EQ(saved.parent_path(), home);
+  const Picture fourToThree = readPng(saved);
+  ASSERT_EQ(fourToThree.width, 1600);
+  ASSERT_EQ(fourToThree.height, 1200);
+  EXPECT_EQ(pixelShape(readFile(saved)), (std::pair<uint32_t, uint32_t>{1, 1})) << "square pixels";
+  EXPECT_EQ(pixelShape(readFile(folders.root / "moved.png")), (std::pair<uint32_t, uint32_t>{6, 5}))
+      << "a 320-pixel {shot} is 5 wide to 6 high";
+  int differing = 0;
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1600; ++x)
+      differing += fourToThree.pixels[y * 1600 + x] != moved.pixels[y / 6 * moved.width + x * moved.width / 1600];
+  EXPECT_EQ(differing, 0) << "pixels of the F12 picture that are not the {shot}'s scaled 5 x 6";
+  // "Saved FILE" stands on the status row for a moment, in the window only: then the screen is back.
+  const Picture withNotice = scaledDown(grab(window, folders.root / "notice.xwd"), Scaling::Sharp);
+  const Picture expected = monitorPicture(moved);
+  const auto statusRow = [](const Picture& picture) {
+    return std::vector<uint32_t>(picture.pixels.begin() + 192 * 640, picture.pixels.end());
+  };
+  EXPECT_NE(statusRow(withNotice), statusRow(expected)) << "no notice on the status row";
+  EXPECT_EQ(std::vector<uint32_t>(withNotice.pixels.begin(), withNotice.pixels.begin() + 192 * 640),
+            std::vector<uint32_t>(expected.pixels.begin(), expected.pixels.begin() + 192 * 640))
+      << "the notice touched the drawing";
+  EXPECT_EQ(waitForPicture(window, expected, folders.root / "after.xwd"), 0) << "the notice did not go";
 
   press(typing);
   ASSERT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "typed.png")),
@@ -330,6 +397,39 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   EXPECT_EQ(waitForExit(program.process, 5s), 0) << readFile(folders.root / "window.log");
   EXPECT_EQ(drawingRows(readFile(home / workspace).substr(7)), accepted)
       << "closing writes the accepted drawing";
+  std::istringstream output(readFile(folders.root / "window.log"));
+  for (std::string line; std::getline(output, line);)
+    EXPECT_TRUE(line.starts_with("Saved ")) << "on the program's output: " << line;
+}
+
+// The window's first size and its scaling come from the command line.
+TEST(Window, TheCommandLineChoosesTheSizeAndTheScaling) {
+  Folders folders;
+  const fs::path reference = folders.home("reference");
+  std::ofstream(folders.root / "keys.txt") << "n {F7} {shot menu.png}\n";
+  const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
+                             reference.string() + " --keys keys.txt";
+  ASSERT_EQ(std::system(played.c_str()), 0) << played;
+
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  setenv("DISPLAY", server.display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path home = folders.home("window");
+  WindowProgram program;
+  program.process.pid = spawn({MERIGRAF_BINARY, "--home", home.string(), "--window=900x700", "--scale", "integer"},
+                              folders.root / "window.log");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+  EXPECT_NE(commandOutput("xdotool getwindowgeometry " + window).find("Geometry: 900x700"), std::string::npos);
+
+  press({{"key n", "n"}, {"key F7", "{F7}"}});
+  EXPECT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "menu.png")), folders.root / "menu.xwd",
+                           Scaling::Integer),
+            0)
+      << "pixels that differ from the key script's picture, 640 x 400 in the window";
 }
 
 // A text turned by a ten-thousandth of a degree a step, a billion times: the copies fan out for

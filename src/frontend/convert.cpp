@@ -1,0 +1,567 @@
+// The converter works on a scratch program whose drive C: is a work folder made beside OUT: the
+// input is copied there under a DOS name and read by the program's own readers, the result is
+// written there by the program's own writers (or as a PNG of the screen picture), and only a
+// whole result is renamed to OUT. So a failure at any step leaves OUT as it was.
+#include "frontend/convert.h"
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/figure_files.h"
+#include "frontend/paper_printer.h"
+#include "frontend/screen_picture.h"
+#include "platform/basic_numbers.h"
+#include "platform/disk.h"
+#include "platform/display.h"
+#include "platform/machine.h"
+#include "platform/platform_error.h"
+#include "session/session_state.h"
+#include "session/workspace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view usage =
+    "usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect] [--line-byte N]\n";
+
+constexpr std::string_view help =
+    "\n"
+    "Turns MERIGRAF's files into pictures and pictures into MERIGRAF's files. The extensions of\n"
+    "IN and OUT (letter case aside) say what each is:\n"
+    "  screen file (.scn, or any memory image of the screen memory) to .png: the screen as the\n"
+    "                   window shows it, title row included\n"
+    "  figure file (.fig text form, .pic image form, .bas subroutine form) to .png: the block\n"
+    "                   at its own size\n"
+    "  picture (.png, .jpg, .jpeg, .gif, .bmp) to .scn or to a figure file: fitted into the\n"
+    "                   screen keeping the shape it has on the 4:3 monitor, in the mode's colours\n"
+    "  printer job (.prn) to .png: one picture a sheet, OUT's name with -1, -2, ... added\n"
+    "                   (x.png gives x-1.png, x-2.png, ...), each name written on standard output\n"
+    "\n"
+    "  --mode 1|2       the screen mode: 1, 320 x 200 in four colours (the default), or 2,\n"
+    "                   640 x 200 in two\n"
+    "  --dither HOW     for pictures in: diffuse spreads each pixel's colour error over its\n"
+    "                   neighbours (the default); none takes the nearest colour alone\n"
+    "  --aspect         for screen files: the picture at 4:3 with square pixels, 1600 x 1200,\n"
+    "                   as F12 saves it\n"
+    "  --line-byte N    for printer jobs: the byte that ends a line on the printer (13, carriage\n"
+    "                   return, unless the printer table says another)\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (the file named could not be read or written), 2 a command\n"
+    "line that asks for no conversion. OUT is written whole or not at all.\n";
+
+// Status 1: a file that could not be read or written; status 2: the command line itself.
+struct Failure {
+  int status;
+  std::string message;
+};
+
+[[noreturn]] void failOn(const fs::path& file, const std::string& problem) {
+  throw Failure{1, file.string() + ": " + problem};
+}
+
+[[noreturn]] void badUsage(const std::string& problem) { throw Failure{2, problem}; }
+
+enum class Kind { screen, figure, picture, printerJob };
+
+struct Extension {
+  std::string_view name;
+  Kind kind;
+};
+
+constexpr std::array extensions{Extension{"scn", Kind::screen},  Extension{"fig", Kind::figure},
+                                Extension{"pic", Kind::figure},  Extension{"bas", Kind::figure},
+                                Extension{"png", Kind::picture}, Extension{"jpg", Kind::picture},
+                                Extension{"jpeg", Kind::picture}, Extension{"gif", Kind::picture},
+                                Extension{"bmp", Kind::picture}, Extension{"prn", Kind::printerJob}};
+
+struct Request {
+  fs::path in, out;
+  int16_t mode = 1;
+  bool diffuse = true;
+  bool ditherGiven = false;
+  bool aspect = false;
+  int lineByte = '\r';
+  bool lineByteGiven = false;
+  bool helpAsked = false;
+};
+
+// --- the command line ---
+
+std::string valueOf(std::string_view name, std::string_view arg, int& i, int argc, char** argv) {
+  if (arg.size() > name.size()) return std::string(arg.substr(name.size() + 1));
+  if (i + 1 >= argc) badUsage("missing value for " + std::string(name));
+  return argv[++i];
+}
+
+bool isOption(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+Request parseRequest(int argc, char** argv) {
+  Request request;
+  std::vector<std::string> files;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      request.helpAsked = true;
+    } else if (arg == "--aspect") {
+      request.aspect = true;
+    } else if (isOption(arg, "--mode")) {
+      const std::string value = valueOf("--mode", arg, i, argc, argv);
+      if (value != "1" && value != "2") badUsage("--mode takes 1 or 2, not " + value);
+      request.mode = static_cast<int16_t>(value[0] - '0');
+    } else if (isOption(arg, "--dither")) {
+      const std::string value = valueOf("--dither", arg, i, argc, argv);
+      if (value != "diffuse" && value != "none") badUsage("--dither takes diffuse or none, not " + value);
+      request.diffuse = value == "diffuse";
+      request.ditherGiven = true;
+    } else if (isOption(arg, "--line-byte")) {
+      const std::string value = valueOf("--line-byte", arg, i, argc, argv);
+      if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+          std::stoi(value) > 255)
+        badUsage("--line-byte takes a byte 0 to 255, not " + value);
+      request.lineByte = std::stoi(value);
+      request.lineByteGiven = true;
+    } else if (arg.starts_with("-") && arg != "-") {
+      badUsage("unknown option " + std::string(arg));
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  if (request.helpAsked) return request;
+  if (files.size() != 2) badUsage(files.size() < 2 ? "convert needs IN and OUT" : "unexpected argument " + files[2]);
+  request.in = files[0];
+  request.out = files[1];
+  return request;
+}
+
+// --- kinds of file ---
+
+std::string extensionOf(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  return extension.empty() ? extension : extension.substr(1);
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::optional<Kind> kindByExtension(const fs::path& path) {
+  const std::string extension = lowerCase(extensionOf(path));
+  for (const Extension& known : extensions)
+    if (known.name == extension) return known.kind;
+  return std::nullopt;
+}
+
+std::string readWhole(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) failOn(path, std::string("cannot be read: ") + std::strerror(errno));
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// A screen may be stored under any name: whatever holds a memory image of the whole screen
+// memory is a screen file.
+bool isScreenImage(const std::string& bytes) {
+  return bytes.size() >= 7 && static_cast<uint8_t>(bytes[0]) == 0xFD && bytes[5] == 0 && bytes[6] == 0x40;
+}
+
+Kind kindOfInput(const Request& request) {
+  std::error_code error;
+  if (!fs::exists(request.in, error)) failOn(request.in, "no such file");
+  if (fs::is_directory(request.in, error)) failOn(request.in, "is a folder, not a file");
+  if (const std::optional<Kind> kind = kindByExtension(request.in)) return *kind;
+  if (isScreenImage(readWhole(request.in))) return Kind::screen;
+  badUsage(request.in.string() + ": unknown kind of file (not .scn, .fig, .pic, .bas, .prn, .png, .jpg, .gif or .bmp)");
+}
+
+Kind kindOfOutput(const Request& request) {
+  const std::optional<Kind> kind = kindByExtension(request.out);
+  if (!kind) badUsage(request.out.string() + ": unknown kind of file (not .png, .scn, .fig, .pic or .bas)");
+  if (*kind == Kind::printerJob) badUsage(request.out.string() + ": printer jobs are only read");
+  if (*kind == Kind::picture && lowerCase(extensionOf(request.out)) != "png")
+    badUsage(request.out.string() + ": pictures are written as PNG only");
+  return *kind;
+}
+
+void checkConversion(const Request& request, Kind in, Kind out) {
+  const bool pictureOut = out == Kind::picture;
+  if ((in == Kind::picture) == pictureOut)
+    badUsage("cannot convert " + request.in.string() + " to " + request.out.string() +
+             (pictureOut ? ": pictures become screen or figure files"
+                         : ": screen files, figure files and printer jobs become pictures"));
+  if (request.aspect && in != Kind::screen) badUsage("--aspect is for screen files only");
+  if (request.ditherGiven && in != Kind::picture) badUsage("--dither is for pictures only");
+  if (request.lineByteGiven && in != Kind::printerJob) badUsage("--line-byte is for printer jobs only");
+}
+
+// --- the work folder and the scratch program ---
+
+// Made in OUT's own folder, so that the finished file reaches OUT by a rename.
+struct WorkFolder {
+  fs::path path;
+  explicit WorkFolder(const fs::path& out) {
+    const fs::path folder = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+    std::string pattern = (folder / ".merigraf-convert-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) failOn(out, std::string("cannot be written: ") + std::strerror(errno));
+    path = pattern;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+};
+
+std::unique_ptr<Program> scratchProgram(const WorkFolder& work, int16_t mode) {
+  auto program = std::make_unique<Program>();
+  program->machine.disk.drives['C'] = work.path;
+  program->state.screenMode = mode;
+  program->state.promptColumn = static_cast<int16_t>(mode == 1 ? 1 : 40);
+  setScreenMode(program->machine, mode);
+  return program;
+}
+
+// The input under a DOS name on drive C:, keeping its extension as typed: the letter case of a
+// figure file's extension chooses its form, as it does in the program.
+std::string copyIn(const Request& request, const WorkFolder& work, Kind kind) {
+  const std::string extension = kind == Kind::screen ? "scn" : extensionOf(request.in);
+  const std::string name = "in." + extension;
+  std::error_code error;
+  fs::copy_file(request.in, work.path / name, error);
+  if (error) failOn(request.in, "cannot be read: " + error.message());
+  return "C:" + name;
+}
+
+void putInPlace(const fs::path& made, const fs::path& out) {
+  std::error_code error;
+  fs::rename(made, out, error);
+  if (error) failOn(out, "cannot be written: " + error.message());
+}
+
+// --- what went wrong in a file of the program's ---
+
+// Why loadImage refused a file as a memory image of at most `capacity` bytes.
+std::string imageProblem(const std::string& bytes, size_t capacity) {
+  if (bytes.empty() || static_cast<uint8_t>(bytes[0]) != 0xFD) return "not a memory image (its first byte is not 0xFD)";
+  if (bytes.size() < 7) return "a memory image cut short inside its 7-byte header";
+  const size_t length = static_cast<uint8_t>(bytes[5]) | static_cast<uint8_t>(bytes[6]) << 8;
+  if (length > capacity)
+    return "a memory image of " + std::to_string(length) + " bytes, more than the " + std::to_string(capacity) + " it may hold";
+  if (bytes.size() < 7 + length)
+    return "a memory image cut short: its header gives " + std::to_string(length) + " bytes of data, the file holds " +
+           std::to_string(bytes.size() - 7);
+  return {};
+}
+
+std::string figureProblem(const fs::path& in, ErrorNumber number) {
+  const std::string ending = extensionOf(in);
+  const bool imageForm = ending == "PIC" || ending == "pic";
+  switch (number) {
+    case ErrorNumber::badFileMode: {
+      if (imageForm)
+        if (std::string problem = imageProblem(readWhole(in), 2 * figureBlockWords); !problem.empty()) return problem;
+      if ((ending == "BAS" || ending == "bas") && readWhole(in).find("DATA") == std::string::npos)
+        return "not a figure subroutine (no DIM C% line and DATA lines)";
+      return "its first two words give no block size the screen can show, or its rows are cut short";
+    }
+    case ErrorNumber::inputPastEnd: return "ends before the count of numbers its first line gives";
+    case ErrorNumber::subscriptOutOfRange: return "its count is above the 10 001 words a figure may have";
+    case ErrorNumber::overflow: return "holds a number outside the 16-bit range";
+    default: return std::string(platformMessage(number));
+  }
+}
+
+// --- the program's files to pictures ---
+
+Picture screenToPicture(Program& p, const Request& request, const std::string& name) {
+  try {
+    loadScreenImage(p, name);
+  } catch (const PlatformError& error) {
+    if (error.number != ErrorNumber::badFileMode) failOn(request.in, std::string(platformMessage(error.number)));
+    failOn(request.in, imageProblem(readWhole(request.in), videoMemorySize));
+  }
+  return request.aspect ? squarePicture(renderScreen(p.machine)) : renderScreen(p.machine);
+}
+
+// The block drawn at the top left of an empty screen and cut out at its own size.
+Picture figureToPicture(Program& p, const Request& request, const std::string& name) {
+  try {
+    const std::string ending = extensionOf(request.in);
+    if (ending == "BAS" || ending == "bas") readFigureSubroutine(p, name);
+    else readFigureFile(p, name);
+  } catch (const PlatformError& error) {
+    failOn(request.in, figureProblem(request.in, error.number));
+  }
+  Machine& m = p.machine;
+  putBlock(m, 0, 0, p.state.figureBlock, PutMode::Pset);
+  const Picture screen = renderScreen(m);
+  const int bits = bitsPerPixel(m.display);
+  Picture block{(p.state.figureBlock[0] + bits - 1) / bits, p.state.figureBlock[1], {}, screen.pixelWidth,
+                screen.pixelHeight};
+  for (int y = 0; y < block.height; ++y)
+    block.pixels.insert(block.pixels.end(), screen.pixels.begin() + y * screen.width,
+                        screen.pixels.begin() + y * screen.width + block.width);
+  return block;
+}
+
+// --- pictures to the program's files ---
+
+constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
+
+// Transparent parts show the black of colour 0.
+Picture readOtherPicture(const fs::path& path) {
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &width, &height, &channels, 4),
+                                                stbi_image_free);
+  if (!data) failOn(path, std::string("cannot be read as a picture: ") + stbi_failure_reason());
+  Picture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    const stbi_uc* pixel = data.get() + 4 * i;
+    const auto covered = [&](int channel) { return static_cast<uint8_t>(pixel[channel] * pixel[3] / 255); };
+    picture.pixels[i] = rgb(covered(0), covered(1), covered(2));
+  }
+  return picture;
+}
+
+// The reason that follows the file's name in the PNG reader's or writer's message, if it gives one.
+std::string reasonGiven(const std::runtime_error& error, const fs::path& path) {
+  const std::string message = error.what(), named = path.string() + ": ";
+  const size_t at = message.find(named);
+  return at == std::string::npos ? std::string() : ": " + message.substr(at + named.size());
+}
+
+Picture readPicture(const fs::path& path) {
+  Picture picture;
+  if (lowerCase(extensionOf(path)) != "png") {
+    picture = readOtherPicture(path);
+  } else {
+    try {
+      picture = readPng(path);
+    } catch (const std::runtime_error& error) {
+      failOn(path, "cannot be read as a PNG picture" + reasonGiven(error, path));
+    }
+  }
+  if (picture.width == 0 || picture.height == 0) failOn(path, "a picture of no pixels");
+  return picture;
+}
+
+struct Size {
+  int width, height;
+};
+
+// The largest size within `room` that keeps the picture's shape on the 4:3 monitor, where a
+// pixel is `pixelHeight` times as tall as it is wide: 1.2 in mode 1, 2.4 in mode 2. A picture
+// whose file gives its pixels a shape (as the program's own pictures of the screen do) has that
+// shape, so a screen made a picture comes back the same screen.
+Size fittedSize(const Picture& picture, Size room, double pixelHeight) {
+  const double width = double(picture.width) * picture.pixelWidth, height = double(picture.height) * picture.pixelHeight;
+  const double scale = std::min(room.width / width, room.height * pixelHeight / height);
+  return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, room.width),
+          std::clamp(static_cast<int>(std::lround(height * scale / pixelHeight)), 1, room.height)};
+}
+
+// Each new pixel the average of the part of the picture it covers.
+Picture resized(const Picture& picture, Size size) {
+  std::vector<uint8_t> from, to(static_cast<size_t>(size.width) * size.height * 3);
+  for (uint32_t colour : picture.pixels)
+    from.insert(from.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
+  stbir_resize_uint8_generic(from.data(), picture.width, picture.height, 0, to.data(), size.width, size.height, 0,
+                             3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
+                             STBIR_COLORSPACE_LINEAR, nullptr);
+  Picture result{size.width, size.height, std::vector<uint32_t>(to.size() / 3)};
+  for (size_t i = 0; i < result.pixels.size(); ++i) result.pixels[i] = rgb(to[3 * i], to[3 * i + 1], to[3 * i + 2]);
+  return result;
+}
+
+// The mode's colours as the screen picture shows them, colour number by colour number.
+std::vector<uint32_t> modeColours(int16_t mode) {
+  Machine m;
+  setScreenMode(m, mode);
+  const int16_t colours = mode == 1 ? 4 : 2;
+  for (int16_t colour = 0; colour < colours; ++colour) setPixel(m, colour, 0, colour);
+  const Picture picture = renderScreen(m);
+  return {picture.pixels.begin(), picture.pixels.begin() + colours};
+}
+
+using Rgb = std::array<float, 3>;
+
+Rgb channelsOf(uint32_t colour) {
+  return {float(colour >> 16 & 0xFF), float(colour >> 8 & 0xFF), float(colour & 0xFF)};
+}
+
+int16_t nearestColour(const Rgb& wanted, const std::vector<uint32_t>& colours) {
+  int16_t best = 0;
+  float bestDistance = 0;
+  for (size_t colour = 0; colour < colours.size(); ++colour) {
+    const Rgb shown = channelsOf(colours[colour]);
+    float distance = 0;
+    for (int c = 0; c < 3; ++c) distance += (wanted[c] - shown[c]) * (wanted[c] - shown[c]);
+    if (colour == 0 || distance < bestDistance) {
+      best = static_cast<int16_t>(colour);
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// The colour number of every pixel. Diffusion hands what each pixel's colour misses on to the
+// neighbours still to come (7/16 right, 3/16 down left, 5/16 down, 1/16 down right), so that
+// areas between the mode's colours keep their shade.
+std::vector<int16_t> colourNumbers(const Picture& picture, const std::vector<uint32_t>& colours, bool diffuse) {
+  std::vector<Rgb> wanted;
+  for (uint32_t colour : picture.pixels) wanted.push_back(channelsOf(colour));
+  std::vector<int16_t> numbers(wanted.size());
+  const auto spread = [&](int x, int y, const Rgb& error, float share) {
+    if (x < 0 || x >= picture.width || y >= picture.height) return;
+    for (int c = 0; c < 3; ++c) wanted[y * picture.width + x][c] += error[c] * share;
+  };
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const Rgb& pixel = wanted[y * picture.width + x];
+      const int16_t number = nearestColour(pixel, colours);
+      numbers[y * picture.width + x] = number;
+      if (!diffuse) continue;
+      const Rgb shown = channelsOf(colours[number]);
+      const Rgb error{pixel[0] - shown[0], pixel[1] - shown[1], pixel[2] - shown[2]};
+      spread(x + 1, y, error, 7.0f / 16);
+      spread(x - 1, y + 1, error, 3.0f / 16);
+      spread(x, y + 1, error, 5.0f / 16);
+      spread(x + 1, y + 1, error, 1.0f / 16);
+    }
+  return numbers;
+}
+
+// The picture fitted into the screen (the largest block is the whole screen, and figureBlock
+// holds it), in the mode's colours, drawn on the scratch screen: centred for a screen file, at
+// the top left for a figure, which is cut out at the picture's own size.
+Size drawPicture(Program& p, const Request& request, bool centred) {
+  Machine& m = p.machine;
+  const Picture picture = readPicture(request.in);
+  const Size room{screenWidth(m.display), 200};
+  const Size size = fittedSize(picture, room, request.mode == 1 ? 1.2 : 2.4);
+  const std::vector<int16_t> numbers =
+      colourNumbers(resized(picture, size), modeColours(request.mode), request.diffuse);
+  const int left = centred ? (room.width - size.width) / 2 : 0, top = centred ? (room.height - size.height) / 2 : 0;
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      setPixel(m, static_cast<int16_t>(left + x), static_cast<int16_t>(top + y), numbers[y * size.width + x]);
+  return size;
+}
+
+void writeOrFail(const Request& request, const auto& write) {
+  try {
+    write();
+  } catch (const PlatformError& error) {
+    failOn(request.out, "cannot be written: " + std::string(platformMessage(error.number)));
+  }
+}
+
+// The work file keeps OUT's extension as typed: a figure file's form follows its letter case.
+std::string outName(const Request& request) { return "out." + extensionOf(request.out); }
+
+void pictureToScreen(Program& p, const Request& request) {
+  drawPicture(p, request, true);
+  writeOrFail(request, [&] { saveImage(p.machine, "C:" + outName(request), p.machine.display.memory); });
+}
+
+void pictureToFigure(Program& p, const Request& request) {
+  const Size size = drawPicture(p, request, false);
+  captureBlock(p.machine, 0, 0, static_cast<int16_t>(size.width - 1), static_cast<int16_t>(size.height - 1),
+               p.state.figureBlock);
+  writeOrFail(request, [&] { writeFigureFile(p, "C:" + outName(request), cint(figureLength(p.state))); });
+}
+
+// --- printer jobs to pictures of their sheets ---
+
+fs::path sheetName(const fs::path& out, size_t number) {
+  fs::path name = out;
+  name.replace_filename(out.stem().string() + "-" + std::to_string(number) + out.extension().string());
+  return name;
+}
+
+// Every sheet is made before the first is put in place, and a sheet that cannot be put in
+// place takes the ones before it away again.
+void printerJobToPictures(const Request& request, const WorkFolder& work) {
+  std::vector<fs::path> made;
+  renderJobSheets(readWhole(request.in), request.lineByte, [&](Picture&& sheet) {
+    made.push_back(work.path / ("sheet-" + std::to_string(made.size() + 1) + ".png"));
+    try {
+      writePng(made.back(), sheet);
+    } catch (const std::runtime_error& error) {
+      failOn(request.out, "cannot be written" + reasonGiven(error, made.back()));
+    }
+  });
+  if (made.empty()) failOn(request.in, "puts nothing on paper: no sheet to show");
+  for (size_t i = 0; i < made.size(); ++i) {
+    try {
+      putInPlace(made[i], sheetName(request.out, i + 1));
+    } catch (const Failure&) {
+      std::error_code ignored;
+      for (size_t j = 0; j < i; ++j) fs::remove(sheetName(request.out, j + 1), ignored);
+      throw;
+    }
+  }
+  for (size_t i = 0; i < made.size(); ++i) std::cout << sheetName(request.out, i + 1).string() << "\n";
+}
+
+void convert(const Request& request) {
+  const Kind in = kindOfInput(request);
+  const Kind out = kindOfOutput(request);
+  checkConversion(request, in, out);
+  const WorkFolder work(request.out);
+  if (in == Kind::printerJob) return printerJobToPictures(request, work);
+  std::unique_ptr<Program> program = scratchProgram(work, request.mode);
+  const fs::path made = work.path / outName(request);
+  if (in == Kind::picture) {
+    if (out == Kind::screen) pictureToScreen(*program, request);
+    else pictureToFigure(*program, request);
+  } else {
+    const std::string name = copyIn(request, work, in);
+    const Picture picture = in == Kind::screen ? screenToPicture(*program, request, name)
+                                               : figureToPicture(*program, request, name);
+    try {
+      writePng(made, picture);
+    } catch (const std::runtime_error& error) {
+      failOn(request.out, "cannot be written" + reasonGiven(error, made));
+    }
+  }
+  putInPlace(made, request.out);
+}
+
+}  // namespace
+
+int runConvert(int argc, char** argv) {
+  try {
+    const Request request = parseRequest(argc, argv);
+    if (request.helpAsked) {
+      std::cout << usage << help;
+      return 0;
+    }
+    convert(request);
+    return 0;
+  } catch (const Failure& failure) {
+    std::cerr << "merigraf convert: " << failure.message << "\n";
+    return failure.status;
+  }
+}

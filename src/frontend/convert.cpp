@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -329,11 +330,30 @@ Picture figureToPicture(Program& p, const Request& request, const std::string& n
 
 constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
+// The picture reader makes up the pixels that a BMP file lacks as black, so a file of a few bytes
+// whose header claims millions of pixels would take seconds and gigabytes to become a black
+// screen. A BMP holds its rows uncompressed, each of at least one bit a pixel, padded to four bytes.
+void checkBmpLength(const fs::path& path, const std::string& bytes) {
+  int width = 0, height = 0, channels = 0;
+  if (!bytes.starts_with("BM") ||
+      !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                             &width, &height, &channels))
+    return;
+  if (std::ceil(width / 32.0) * 4 * height > static_cast<double>(bytes.size()))
+    failOn(path, "a BMP picture cut short: its header gives " + std::to_string(width) + " x " +
+                     std::to_string(height) + " pixels, the file holds " + std::to_string(bytes.size()) + " bytes");
+}
+
 // Transparent parts show the black of colour 0.
 Picture readOtherPicture(const fs::path& path) {
+  const std::string bytes = readWhole(path);
+  if (bytes.size() > INT_MAX) failOn(path, "too large a file for a picture");
+  checkBmpLength(path, bytes);
   int width = 0, height = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &width, &height, &channels, 4),
-                                                stbi_image_free);
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
+                            &height, &channels, 4),
+      stbi_image_free);
   if (!data) failOn(path, std::string("cannot be read as a picture: ") + stbi_failure_reason());
   Picture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
   for (size_t i = 0; i < picture.pixels.size(); ++i) {

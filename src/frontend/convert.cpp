@@ -330,25 +330,34 @@ Picture figureToPicture(Program& p, const Request& request, const std::string& n
 
 constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
-// The picture reader makes up the pixels that a BMP file lacks as black, so a file of a few bytes
-// whose header claims millions of pixels would take seconds and gigabytes to become a black
-// screen. A BMP holds its rows uncompressed, each of at least one bit a pixel, padded to four bytes.
-void checkBmpLength(const fs::path& path, const std::string& bytes) {
+// More pixels than any picture the screen is made from needs; a header that claims more, of a
+// file cut short or of a few bytes that unpack to gigabytes, would take minutes and all memory.
+constexpr double mostPicturePixels = 1 << 25;
+
+// The picture reader makes up the pixels that a file lacks as black, so a file of a few bytes whose
+// header claims millions of pixels would become a black screen. A BMP holds its rows
+// uncompressed, each of at least one bit a pixel, padded to four bytes; a negative height stands
+// for rows stored from the top.
+void checkPictureSize(const fs::path& path, const std::string& bytes) {
   int width = 0, height = 0, channels = 0;
-  if (!bytes.starts_with("BM") ||
-      !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                              &width, &height, &channels))
     return;
-  if (std::ceil(width / 32.0) * 4 * height > static_cast<double>(bytes.size()))
-    failOn(path, "a BMP picture cut short: its header gives " + std::to_string(width) + " x " +
-                     std::to_string(height) + " pixels, the file holds " + std::to_string(bytes.size()) + " bytes");
+  const double rows = std::fabs(double(height));
+  const std::string size = std::to_string(width) + " x " + std::to_string(static_cast<long long>(rows));
+  if (bytes.starts_with("BM") && std::ceil(width / 32.0) * 4 * rows > static_cast<double>(bytes.size()))
+    failOn(path, "a BMP picture cut short: its header gives " + size + " pixels, the file holds " +
+                     std::to_string(bytes.size()) + " bytes");
+  if (double(width) * rows > mostPicturePixels)
+    failOn(path, "a picture of " + size + " pixels, more than the " +
+                     std::to_string(static_cast<long>(mostPicturePixels)) + " the converter takes");
 }
 
 // Transparent parts show the black of colour 0.
 Picture readOtherPicture(const fs::path& path) {
   const std::string bytes = readWhole(path);
   if (bytes.size() > INT_MAX) failOn(path, "too large a file for a picture");
-  checkBmpLength(path, bytes);
+  checkPictureSize(path, bytes);
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> data(
       stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,

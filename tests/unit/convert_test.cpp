@@ -270,18 +270,24 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   putFile(at("empty.png"), std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\0\0\0\0\0\x08\x02\0\0\0\xB4\xE9\xEB\x45"
                                        "\0\0\0\0IEND\xAE\x42\x60\x82", 45));
   writePng(at("fine.png"), filled(8, 8, white));
-  // A BMP header of 61 x 3 014 659 pixels of 24 bits over ten bytes of pixels.
+  // BMP headers of 61 x 3 014 659 pixels of 24 bits, stored from the bottom and from the top, over
+  // ten bytes of pixels; a GIF header of 10 752 x 16 896 pixels and no more.
   const auto word32 = [](uint32_t value) {
     return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
   };
-  putFile(at("cut.bmp"), "BM" + word32(64) + word32(0) + word32(54) + word32(40) + word32(61) + word32(3014659) +
-                             std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + std::string(10, '\x55'));
+  const auto bmp = [&](int32_t height) {
+    return "BM" + word32(64) + word32(0) + word32(54) + word32(40) + word32(61) + word32(uint32_t(height)) +
+           std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + std::string(10, '\x55');
+  };
+  putFile(at("cut.bmp"), bmp(3014659));
+  putFile(at("top.bmp"), bmp(-3014659));
+  putFile(at("huge.gif"), std::string("GIF89a\x00\x2A\x00\x42\x00\x00\x00", 13));
   putFile(at("kept.png"), "what was there");
   putFile(at("kept.scn"), "what was there");
   putFile(at("empty.prn"), "");
   const std::vector<std::string> written{"cut.scn",  "short.fig", "huge.fig",  "wrong.fig", "text.pic", "notes.bas",
                                          "notes.txt", "fake.png",  "empty.png", "fine.png", "kept.png", "kept.scn", "empty.prn",
-                                         "cut.bmp"};
+                                         "cut.bmp",  "top.bmp",   "huge.gif"};
   const RefusedCase cases[] = {
       {"truncated image", {"cut.scn", "kept.png"}, 1,
        "cut.scn: a memory image cut short: its header gives 16384 bytes of data, the file holds 1000"},
@@ -295,6 +301,10 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
       {"not a PNG", {"fake.png", "kept.scn"}, 1, "fake.png: cannot be read as a PNG picture"},
       {"BMP cut short", {"cut.bmp", "kept.scn"}, 1,
        "cut.bmp: a BMP picture cut short: its header gives 61 x 3014659 pixels, the file holds 64 bytes"},
+      {"BMP from the top cut short", {"top.bmp", "kept.scn"}, 1,
+       "top.bmp: a BMP picture cut short: its header gives 61 x 3014659 pixels, the file holds 64 bytes"},
+      {"too many pixels", {"huge.gif", "kept.scn"}, 1,
+       "huge.gif: a picture of 10752 x 16896 pixels, more than the 33554432 the converter takes"},
       {"missing", {"gone.scn", "kept.png"}, 1, "gone.scn: no such file"},
       {"unknown in", {"notes.txt", "kept.png"}, 2,
        "notes.txt: unknown kind of file (not .scn, .fig, .pic, .bas, .prn, .png, .jpg, .gif or .bmp)"},

@@ -137,13 +137,14 @@ void showSpeed(Program& p) {
 }
 
 // The status numbers get as many decimals as the screen width in whole units leaves room for
-// in six columns.
+// in six columns. The count stops at five digits, which leave none: a scale so small that the
+// width overflows to infinity would otherwise be counted for ever.
 void updateStatusFormat(Program& p) {
   static constexpr const char* formatOfDigits[] = {"", "##.###", "###.##", "####.#", "#####."};
   SessionState& s = p.state;
   const double width = integerPart(divideReal(static_cast<float>(320 * s.screenMode), s.scale));
   int digits = 1;
-  for (double rest = std::abs(width); rest >= 10; rest = std::floor(rest / 10)) ++digits;
+  for (double rest = std::abs(width); rest >= 10 && digits < 5; rest = std::floor(rest / 10)) ++digits;
   s.statusFormat = digits >= 5 ? "######" : formatOfDigits[digits];
 }
 

@@ -171,6 +171,23 @@ TEST(ScreenSettings, AScreenFileNamedDatIsNeverItsOwnSettingsFile) {
   EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "m");
 }
 
+// A settings file may give any scale, one so small too that the screen's width in its units is
+// beyond every number: the status takes its widest form, a position too large for it is an
+// overflow that the error trap reports, and the session goes on.
+TEST(ScreenSettings, ASettingsFileOfATinyScaleLeavesTheSessionWorking) {
+  Scenario session;
+  ASSERT_EQ(session.run("n {F10} s plan{Enter} y").status, 0);
+  session.write("../home/b/plan.dat", settingsLine("2E-37,\"m\",1"));
+  const RunResult run =
+      session.run("n {F10} o plan{Enter} y {text loaded.txt} {state s.json} {Right} {text moved.txt} x {text back.txt}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_FLOAT_EQ(stateNumber(session.state("s.json"), "scale"), 2e-37f);
+  EXPECT_EQ(stateText(session.state("s.json"), "statusFormat"), "######");
+  EXPECT_EQ(bottomRow(session, "loaded.txt").substr(0, 11), "CURSOR MODE");
+  EXPECT_EQ(bottomRow(session, "moved.txt").substr(0, 8), "Overflow");
+  EXPECT_EQ(bottomRow(session, "back.txt").substr(0, 11), "CURSOR MODE");
+}
+
 TEST(LoadScreen, TheLoadedScreenReplacesTheDrawingOnlyWhenConfirmed) {
   Scenario session;
   ASSERT_EQ(session.run(std::string("n ") + drawAB + "{dump ab.bin} {F10} s plan{Enter} y").status, 0);

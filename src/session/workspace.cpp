@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
+#include "platform/platform_error.h"
 #include "session/pages.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
@@ -60,7 +61,9 @@ void writeSettingsFile(Program& p, std::string_view name) {
   closeAll(p.machine);
 }
 
-// The three items are read aside, so a file that ends too early changes no setting.
+// The three items are read aside, so a file that ends too early changes no setting. Every
+// position on the status line is divided by the scale: a scale of 0, which the program never
+// stores, would fail each time the line is shown and hold the session in the error message.
 void readSettingsFile(Program& p, std::string_view name) {
   SessionState& s = p.state;
   openFile(p.machine, name, FileMode::Input);
@@ -68,6 +71,7 @@ void readSettingsFile(Program& p, std::string_view name) {
   std::string unitsName = readItem(p.machine);
   const auto gridStep = static_cast<float>(readNumberItem(p.machine));
   closeAll(p.machine);
+  if (scale == 0) raiseError(ErrorNumber::divisionByZero);
   s.scale = scale;
   s.unitsName = std::move(unitsName);
   s.gridStep = gridStep;

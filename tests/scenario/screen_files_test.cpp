@@ -188,6 +188,22 @@ TEST(ScreenSettings, ASettingsFileOfATinyScaleLeavesTheSessionWorking) {
   EXPECT_EQ(bottomRow(session, "back.txt").substr(0, 11), "CURSOR MODE");
 }
 
+// A scale of 0 would fail every showing of the status line, so that no key could leave the
+// message: the file is refused as the screen is opened, and the drawing and the settings stay.
+TEST(ScreenSettings, ASettingsFileOfScale0IsRefusedAndTheDrawingStays) {
+  Scenario session;
+  ASSERT_EQ(session.run("n {F10} s plan{Enter} y").status, 0);
+  session.write("../home/b/plan.dat", settingsLine("0,\"m\",1"));
+  const RunResult run = session.run(std::string("n ") + drawAB +
+                                    "{dump before.bin} {F10} o plan{Enter} {text refused.txt} x {text back.txt} "
+                                    "{dump after.bin} {state s.json}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(bottomRow(session, "refused.txt").substr(0, 27), "Dimension error. Try again.");
+  EXPECT_EQ(bottomRow(session, "back.txt").substr(0, 11), "CURSOR MODE");
+  EXPECT_EQ(drawingOf(session.read("after.bin")), drawingOf(session.read("before.bin")));
+  EXPECT_EQ(stateNumber(session.state("s.json"), "scale"), 1);
+}
+
 TEST(LoadScreen, TheLoadedScreenReplacesTheDrawingOnlyWhenConfirmed) {
   Scenario session;
   ASSERT_EQ(session.run(std::string("n ") + drawAB + "{dump ab.bin} {F10} s plan{Enter} y").status, 0);

@@ -171,6 +171,32 @@ TEST(ScreenSettings, AScreenFileNamedDatIsNeverItsOwnSettingsFile) {
   EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "m");
 }
 
+// A settings line with a scale of 0 would make every status line divide
+// by zero, and the error's return to the drawing show it again without end: such a file changes
+// no setting, at the load of a screen file and of the workspace, and the program goes on.
+TEST(ScreenSettings, ASettingsFileWithAScaleOfZeroChangesNoSetting) {
+  for (const char* line : {"0,\"u\",1", "-0,\"u\",1", "1e-46,\"u\",0"}) {
+    SCOPED_TRACE(line);
+    Scenario session;
+    const std::string image = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55') + "\x1A";
+    session.write("../home/b/plan.scn", image);
+    session.write("../home/b/plan.dat", settingsLine(line));
+    session.write("../home/b/wrkspc.scn", image);
+    session.write("../home/b/wrkspc.dat", settingsLine(line));
+    ASSERT_EQ(session.run(std::string(scale32) + "{F10} o plan{Enter} y {state o.json} {F10} w {state w.json} " +
+                          "{text t.txt} {state s.json}")
+                  .status,
+              0);
+    for (const char* file : {"o.json", "w.json", "s.json"}) {
+      EXPECT_EQ(stateNumber(session.state(file), "scale"), 32) << file;
+      EXPECT_EQ(stateText(session.state(file), "unitsName"), "m") << file;
+    }
+    EXPECT_EQ(bottomRow(session, "t.txt").substr(0, 22), "CURSOR MODE     Page 1");
+    const std::string traps = machineTraps(session.state("s.json"));
+    EXPECT_TRUE(traps.find("off") == std::string::npos && traps.find("stop") == std::string::npos) << traps;
+  }
+}
+
 TEST(LoadScreen, TheLoadedScreenReplacesTheDrawingOnlyWhenConfirmed) {
   Scenario session;
   ASSERT_EQ(session.run(std::string("n ") + drawAB + "{dump ab.bin} {F10} s plan{Enter} y").status, 0);

@@ -171,11 +171,12 @@ TEST(ScreenSettings, AScreenFileNamedDatIsNeverItsOwnSettingsFile) {
   EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "m");
 }
 
-// A settings line with a scale of 0 would make every status line divide
-// by zero, and the error's return to the drawing show it again without end: such a file changes
-// no setting, at the load of a screen file and of the workspace, and the program goes on.
-TEST(ScreenSettings, ASettingsFileWithAScaleOfZeroChangesNoSetting) {
-  for (const char* line : {"0,\"u\",1", "-0,\"u\",1", "1e-46,\"u\",0"}) {
+// A settings line with a scale of 0 would make every status line divide by zero, and the error's
+// return to the drawing show it again without end; one so small that the screen is wider than
+// every real in units would hang the status line: such a file changes no setting, at the load of
+// a screen file and of the workspace, and the program goes on.
+TEST(ScreenSettings, ASettingsFileWithAScaleOfZeroOrNearlyZeroChangesNoSetting) {
+  for (const char* line : {"0,\"u\",1", "-0,\"u\",1", "1e-46,\"u\",0", "1e-39,\"u\",5"}) {
     SCOPED_TRACE(line);
     Scenario session;
     const std::string image = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55') + "\x1A";

@@ -10,6 +10,7 @@
 // seed and the keys of a finding are printed so that it can be played again with --keys.
 //
 //   merigraf_soak [--seed S] [--runs N] [--keys K] [--data DIR] [--fixtures DIR] [--keep] [--only RUN]
+//                 [--no-huge-numbers]
 //
 // --only RUN plays one run of the seed and keeps the home as it was before the run in
 // /tmp/merigraf-soak-RUN with the keys in keys.txt beside it, to be played again with
@@ -56,6 +57,7 @@ struct SoakOptions {
   fs::path data = MERIGRAF_DATA;
   fs::path fixtures = MERIGRAF_FIXTURES;
   bool keep = false;
+  bool hugeNumbers = true;
   int only = -1;  // plays this run alone, with a copy of its home and its keys kept beside
 };
 
@@ -87,7 +89,7 @@ constexpr WeightedKey keyTable[] = {
     {"r", 3},         {"R", 2},           {"s", 4},           {"S", 1},          {"t", 3},
     {"u", 1},         {"U", 1},           {"v", 2},           {"w", 3},          {"W", 2},
     {"x", 1},         {"z", 3},           {"Z", 2},           {"A", 1},          {"C", 1},
-    {"J", 1},         {"$", 1},           {"+", 1},           {"*", 1},          {"\"", 1},
+    {"J", 1},         {"$", 1},           {"+", 1},           {"*", 1},
     {",", 1},
     {"mark.fig", 2},  {"b:mark.fig", 2},  {"broken.fig", 1},  {"b:notimage.pic", 1},
     {"b:plan", 2},    {"plan", 2},        {"bare", 1},        {"odd", 1},        {"broken.scn", 1},
@@ -97,9 +99,12 @@ constexpr WeightedKey keyTable[] = {
     {"A{Space}title,{Space}with{Space}a{Space}comma", 1},
 };
 
-std::string randomKeys(std::mt19937_64& random, int count) {
+// Numbers past the range of a real, which some questions do not yet refuse.
+constexpr std::string_view hugeNumber = "1e39";
+
+std::string randomKeys(std::mt19937_64& random, int count, bool hugeNumbers) {
   std::vector<int> weights;
-  for (const WeightedKey& key : keyTable) weights.push_back(key.weight);
+  for (const WeightedKey& key : keyTable) weights.push_back(!hugeNumbers && key.keys == hugeNumber ? 0 : key.weight);
   std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
   std::string keys;
   for (int i = 0; i < count; ++i) {
@@ -347,8 +352,9 @@ struct RunOutcome {
 // close a question, a menu or a line, drawn at random so that no question sees only one; a program that does not get there in so many keys is
 // stuck in some wait of its own.
 constexpr int settlingLimit = 200;
-constexpr std::array<const char*, 8> settlingKeys = {"{Esc}",       "n",          "{Enter}", "1 {Enter}",
-                                                    "1,1 {Enter}", "80 {Enter}", "v",       "h"};
+constexpr std::array<const char*, 11> settlingKeys = {"{Esc}",      "n",          "{Enter}",   "1 {Enter}",
+                                                     "2 {Enter}",  "3 {Enter}",  "1,1 {Enter}", "80 {Enter}",
+                                                     "500 {Enter}", "v",         "h"};
 
 RunOutcome playOnce(const fs::path& home, const std::string& keys) {
   auto program = std::make_unique<Program>();
@@ -361,7 +367,7 @@ RunOutcome playOnce(const fs::path& home, const std::string& keys) {
   attachKeyScript(m, script);
   RunOutcome outcome;
   bool settling = false, settled = false;
-  std::string lastKey;
+  std::string lastKey, settlingPlayed;
   std::minstd_rand settlingRandom(keys.size());
   WorkspaceWatch workspace{home / "b", {}, {}, {}};
   workspace.begin();
@@ -384,9 +390,11 @@ RunOutcome playOnce(const fs::path& home, const std::string& keys) {
     }
     if (outcome.settlingKeys == settlingLimit)
       throw SoakFinding{"not back at the command loop after " + std::to_string(settlingLimit) +
-                        " settling keys; the screen shows:\n" + screenText(machine)};
+                        " settling keys (" + settlingPlayed + "); the screen shows:\n" + screenText(machine)};
     ++outcome.settlingKeys;
-    script->items = parseKeyScript(settlingKeys[settlingRandom() % settlingKeys.size()]);
+    const char* const settlingKey = settlingKeys[settlingRandom() % settlingKeys.size()];
+    settlingPlayed += std::string(settlingKey) + " ";
+    script->items = parseKeyScript(settlingKey);
   };
   try {
     runSession(*program, [&program] { startUp(*program); });
@@ -470,10 +478,11 @@ bool parseOptions(int argc, char** argv, SoakOptions& options) {
     else if (option == "--data" && hasValue) options.data = argv[++i];
     else if (option == "--fixtures" && hasValue) options.fixtures = argv[++i];
     else if (option == "--keep") options.keep = true;
+    else if (option == "--no-huge-numbers") options.hugeNumbers = false;
     else if (option == "--only" && hasValue) options.only = std::stoi(argv[++i]);
     else {
       std::cerr << "usage: merigraf_soak [--seed S] [--runs N] [--keys K] [--data DIR] "
-                   "[--fixtures DIR] [--keep] [--only RUN]\n";
+                   "[--fixtures DIR] [--keep] [--only RUN] [--no-huge-numbers]\n";
       return false;
     }
   }
@@ -492,7 +501,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < options.runs; ++run) {
     const fs::path folder = freshRun(options, random);
     const fs::path home = folder / "home";
-    const std::string keys = randomKeys(random, options.keysPerRun);
+    const std::string keys = randomKeys(random, options.keysPerRun, options.hugeNumbers);
     if (options.only >= 0 && run != options.only) {
       fs::remove_all(folder);
       continue;

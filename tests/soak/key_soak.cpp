@@ -352,9 +352,9 @@ struct RunOutcome {
 // close a question, a menu or a line, drawn at random so that no question sees only one; a program that does not get there in so many keys is
 // stuck in some wait of its own.
 constexpr int settlingLimit = 200;
-constexpr std::array<const char*, 11> settlingKeys = {"{Esc}",      "n",          "{Enter}",   "1 {Enter}",
-                                                     "2 {Enter}",  "3 {Enter}",  "1,1 {Enter}", "80 {Enter}",
-                                                     "500 {Enter}", "v",         "h"};
+constexpr std::array<const char*, 12> settlingKeys = {
+    "{Esc}", "n", "{Enter}", "1 {Enter}", "2 {Enter}", "3 {Enter}", "1,1 {Enter}", "80 {Enter}",
+    "500 {Enter}", "30000 {Enter}", "v", "h"};
 
 RunOutcome playOnce(const fs::path& home, const std::string& keys) {
   auto program = std::make_unique<Program>();
@@ -442,12 +442,10 @@ std::string checkFiles(const fs::path& run, const std::map<fs::path, FileMark>& 
     if (!isDosName(name)) return "a file that no DOS name names: " + relative.string();
     const auto old = before.find(entry.path());
     if (old != before.end() && markOf(entry.path()) == old->second) continue;
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    // Any name may hold a figure of any form, so a file is judged by its first byte.
     const std::string bytes = readFile(entry.path());
-    const bool whole = extension == ".scn" ? isWholeScreenImage(bytes)
-                       : extension == ".pic" ? isWholeMemoryImage(bytes)
-                                             : !bytes.empty() && (bytes.back() == '\x1A' || isWholeMemoryImage(bytes));
+    const bool whole = !bytes.empty() && static_cast<uint8_t>(bytes[0]) == 0xFD ? isWholeMemoryImage(bytes)
+                                                                               : !bytes.empty() && bytes.back() == '\x1A';
     if (!whole) return "a file written but not whole: " + relative.string();
   }
   return "";

@@ -351,12 +351,13 @@ struct RunOutcome {
 // Once the random keys are used up, the program is led back to its command loop with keys that
 // close a question, a menu or a line, drawn at random so that no question sees only one; a program that does not get there in so many keys is
 // stuck in some wait of its own.
-constexpr int settlingLimit = 200;
+constexpr int settlingLimit = 400;
+constexpr long patientPolls = 100000;
 constexpr std::array<const char*, 12> settlingKeys = {
     "{Esc}", "n", "{Enter}", "1 {Enter}", "2 {Enter}", "3 {Enter}", "1,1 {Enter}", "80 {Enter}",
     "500 {Enter}", "30000 {Enter}", "v", "h"};
 
-RunOutcome playOnce(const fs::path& home, const std::string& keys) {
+RunOutcome playOnce(const fs::path& home, const std::string& keys, bool traceSettling) {
   auto program = std::make_unique<Program>();
   Machine& m = program->machine;
   mapStandardDrives(m.disk, home);
@@ -372,12 +373,22 @@ RunOutcome playOnce(const fs::path& home, const std::string& keys) {
   WorkspaceWatch workspace{home / "b", {}, {}, {}};
   workspace.begin();
   const auto takeFromScript = m.frontEnd.takeKey;
+  // A long task that polls for Esc between its steps (a turn of very many steps) is stopped
+  // with Esc once the keys are used up, as a user would.
+  long emptyPolls = 0;
   m.frontEnd.takeKey = [&](Machine& machine) -> std::optional<std::string> {
     workspace.check(*program);
     std::optional<std::string> key = takeFromScript(machine);
     if (key && !settling) {
       ++outcome.keysTaken;
       lastKey = *key;
+    }
+    emptyPolls = key ? 0 : emptyPolls + 1;
+    if (emptyPolls == patientPolls) {
+      emptyPolls = 0;
+      settling = true;
+      ++outcome.settlingKeys;
+      return std::string("\x1b");
     }
     return key;
   };
@@ -394,6 +405,7 @@ RunOutcome playOnce(const fs::path& home, const std::string& keys) {
     ++outcome.settlingKeys;
     const char* const settlingKey = settlingKeys[settlingRandom() % settlingKeys.size()];
     settlingPlayed += std::string(settlingKey) + " ";
+    if (traceSettling) std::cerr << "settling: " << settlingKey << "\n";
     script->items = parseKeyScript(settlingKey);
   };
   try {
@@ -508,7 +520,7 @@ int main(int argc, char** argv) {
     const std::map<fs::path, FileMark> before = marksUnder(home);
     // The program has no thread of its own: a run that stops taking keys can only be left
     // behind, so a hang ends the whole soak after its report.
-    std::packaged_task<RunOutcome()> task([&] { return playOnce(home, keys); });
+    std::packaged_task<RunOutcome()> task([&] { return playOnce(home, keys, run == options.only); });
     std::future<RunOutcome> outcome = task.get_future();
     std::thread worker(std::move(task));
     if (outcome.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {

@@ -198,6 +198,18 @@ TEST(ScreenSettings, ASettingsFileWithAScaleOfZeroOrNearlyZeroChangesNoSetting) 
   }
 }
 
+// A units name with a double quote of its own could not be read back from the settings line, whose
+// grid step would be lost: it is asked for again, and the workspace keeps all three settings.
+TEST(ScreenSettings, AUnitsNameWithADoubleQuoteIsAskedForAgain) {
+  Scenario session;
+  ASSERT_EQ(session.run("y 10{Enter} a\"b{Enter} {text again.txt} ft{Enter} {F6} t AB{Enter} y {state s.json}")
+                .status,
+            0);
+  EXPECT_EQ(bottomRow(session, "again.txt"), "Scale used (units-eg. ft, in, m)?");
+  EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "ft");
+  EXPECT_EQ(onB(session, "wrkspc.dat"), settingsLine("32,\"ft\",5"));
+}
+
 TEST(LoadScreen, TheLoadedScreenReplacesTheDrawingOnlyWhenConfirmed) {
   Scenario session;
   ASSERT_EQ(session.run(std::string("n ") + drawAB + "{dump ab.bin} {F10} s plan{Enter} y").status, 0);

@@ -1,7 +1,8 @@
 // The fault matrix: every place that writes to a disk under every disk fault, and every print
 // under every printer fault. Each case must end with the fault's message, the program back at its
 // command loop after a key, every file on disk as it was before, no printer job, and the pages
-// holding the drawing that the same keys accept on a sound machine.
+// holding the drawing that the same keys accept on a sound machine. Closing the window, which
+// has no message to show, must fail with the fault's error and leave the old workspace whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "platform/machine.h"
 #include "program_run.h"
 #include "scenario.h"
+#include "platform/platform_error.h"
 #include "session/session_state.h"
+#include "session/workspace.h"
 
 namespace fs = std::filesystem;
 
@@ -88,12 +91,13 @@ struct DiskFault {
   const char* what;
   DriveFaults faults;
   const char* message;
+  ErrorNumber number;
 };
 
 const DiskFault diskFaults[] = {
-    {"full", {true, false, false}, "Disk full or Too many files"},
-    {"write-protected", {false, true, false}, "Disk Write Protect"},
-    {"not ready", {false, false, true}, "Disk not Ready"},
+    {"full", {true, false, false}, "Disk full or Too many files", ErrorNumber::diskFull},
+    {"write-protected", {false, true, false}, "Disk Write Protect", ErrorNumber::diskWriteProtect},
+    {"not ready", {false, false, true}, "Disk not Ready", ErrorNumber::diskNotReady},
 };
 
 struct Print {
@@ -168,6 +172,30 @@ TEST(FaultMatrix, EveryStoreUnderEveryDiskFaultIsReportedAndKeepsTheOldFiles) {
           unreadable ? store.keysWhenUnreadable : store.keys,
           [&](Machine& m) { m.disk.faults[store.drive] = fault.faults; }, fault.message);
     }
+}
+
+// A closed window leaves no one to read a message: the accepted drawing is written to the
+// workspace as the program ends, and a disk that refuses it fails with its error and keeps the
+// workspace of the last update whole.
+TEST(FaultMatrix, ClosingTheWindowOnAFaultyDiskKeepsTheLastWorkspace) {
+  for (const DiskFault& fault : diskFaults) {
+    SCOPED_TRACE(std::string("a disk ") + fault.what);
+    Scenario scenario;
+    ProgramRun run(scenario);
+    startWithOldFiles(scenario, run);
+    run.more("{F6} t CD{Enter} y");
+    const std::array<PageBlock, 8> accepted = run.state().pageBlocks;
+    const std::map<std::string, std::string> before = filesOf(scenario.home);
+    run.machine().disk.faults['B'] = fault.faults;
+    try {
+      writeAcceptedDrawing(*run.program);
+      ADD_FAILURE() << "the workspace was written on a faulty disk";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.number, fault.number);
+    }
+    EXPECT_TRUE(filesOf(scenario.home) == before);
+    EXPECT_TRUE(run.state().pageBlocks == accepted);
+  }
 }
 
 TEST(FaultMatrix, EveryPrintUnderEveryPrinterFaultIsReportedAndKeepsTheDrawing) {

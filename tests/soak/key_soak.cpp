@@ -2,15 +2,15 @@
 // fresh home folder holding figure files, screen files with their settings files, printer tables
 // and default printer files of every form, good and broken. A run passes when the program takes
 // its keys and, once they are used up, comes back to its command loop with every trap on (a few
-// settling keys, Esc, n, Enter and answers of numbers, may take it there from a question), or is left through its own
-// exit. While it runs, every workspace image and settings line it writes must read back as the
+// settling keys, Esc, n, Enter and answers of numbers, may take it there from a question), or is
+// left through its own exit. While it runs, every workspace image and settings line it writes must read back as the
 // drawing and the settings it has just accepted; afterwards no half-written file may be left and
 // nothing may stand outside the home or under a name that is no DOS name. An end on an error, an
 // exception that escapes, a run that stops taking keys or a file out of place is a finding. The
 // seed and the keys of a finding are printed so that it can be played again with --keys.
 //
-//   merigraf_soak [--seed S] [--runs N] [--keys K] [--data DIR] [--fixtures DIR] [--keep] [--only RUN]
-//                 [--no-huge-numbers]
+//   merigraf_soak [--seed S] [--runs N] [--keys K] [--data DIR] [--fixtures DIR] [--keep]
+//                 [--only RUN] [--no-huge-numbers]
 //
 // --only RUN plays one run of the seed and keeps the home as it was before the run in
 // /tmp/merigraf-soak-RUN with the keys in keys.txt beside it, to be played again with
@@ -349,8 +349,8 @@ struct RunOutcome {
 };
 
 // Once the random keys are used up, the program is led back to its command loop with keys that
-// close a question, a menu or a line, drawn at random so that no question sees only one; a program that does not get there in so many keys is
-// stuck in some wait of its own.
+// close a question, a menu or a line, drawn at random so that no question sees only one; a
+// program that does not get there in so many keys is stuck in some wait of its own.
 constexpr int settlingLimit = 400;
 constexpr long patientPolls = 100000;
 constexpr std::array<const char*, 12> settlingKeys = {
@@ -399,7 +399,7 @@ RunOutcome playOnce(const fs::path& home, const std::string& keys, bool traceSet
       settled = true;
       throw ProgramEnd{0, ""};
     }
-    if (outcome.settlingKeys == settlingLimit)
+    if (outcome.settlingKeys >= settlingLimit)
       throw SoakFinding{"not back at the command loop after " + std::to_string(settlingLimit) +
                         " settling keys (" + settlingPlayed + "); the screen shows:\n" + screenText(machine)};
     ++outcome.settlingKeys;
@@ -444,7 +444,8 @@ std::string checkFiles(const fs::path& run, const std::map<fs::path, FileMark>& 
     const fs::path relative = fs::relative(entry.path(), home);
     const std::string name = entry.path().filename().string();
     if (entry.is_directory()) {
-      if (relative != "a" && relative != "b" && relative != "printer") return "a folder made: " + relative.string();
+      if (relative != "a" && relative != "b" && relative != "printer")
+        return "a folder made: " + relative.string();
       continue;
     }
     if (relative.parent_path() == "printer") {
@@ -456,8 +457,8 @@ std::string checkFiles(const fs::path& run, const std::map<fs::path, FileMark>& 
     if (old != before.end() && markOf(entry.path()) == old->second) continue;
     // Any name may hold a figure of any form, so a file is judged by its first byte.
     const std::string bytes = readFile(entry.path());
-    const bool whole = !bytes.empty() && static_cast<uint8_t>(bytes[0]) == 0xFD ? isWholeMemoryImage(bytes)
-                                                                               : !bytes.empty() && bytes.back() == '\x1A';
+    const bool image = !bytes.empty() && static_cast<uint8_t>(bytes[0]) == 0xFD;
+    const bool whole = image ? isWholeMemoryImage(bytes) : !bytes.empty() && bytes.back() == '\x1A';
     if (!whole) return "a file written but not whole: " + relative.string();
   }
   return "";

@@ -195,7 +195,7 @@ const std::vector<std::string> defaultPrinters = {" 1 \r\n\x1A", " 2 \r\n\x1A", 
                                                   "-4 \r\n\x1A", " 12 \r\n\x1A", " 99999 \r\n\x1A",
                                                   "", "\x1A", "abc\r\n\x1A", " 1e39 \r\n"};
 
-// The shipped files with a random update frequency, the test fixtures on drive b with broken
+// The shipped files in either screen mode with a random update frequency, the test fixtures on drive b with broken
 // copies beside, screen files with settings files good and bad, the workspace files of an
 // earlier session, printer tables 1 to 9 of every form and a default printer file of any form.
 // The home lies alone in a folder of its own, so that a file written outside it shows.
@@ -210,6 +210,7 @@ fs::path freshRun(const SoakOptions& options, std::mt19937_64& random) {
   std::string defaults = readFile(home / "vesk.dft");
   const size_t frequency = defaults.find("\n4\r\n");
   if (frequency != std::string::npos) defaults[frequency + 1] = oneOf<char>(random, {'1', '2', '4'});
+  if (defaults.starts_with("\"m\"")) defaults[1] = oneOf<char>(random, {'m', 'h'});
   writeFile(home / "vesk.dft", defaults);
   for (const auto& entry : fs::directory_iterator(options.fixtures)) {
     if (!entry.is_regular_file()) continue;

@@ -7,14 +7,16 @@
 // drawing and the settings it has just accepted; afterwards no half-written file may be left and
 // nothing may stand outside the home or under a name that is no DOS name. An end on an error, an
 // exception that escapes, a run that stops taking keys or a file out of place is a finding. The
-// seed and the keys of a finding are printed so that it can be played again with --keys.
+// seed and the keys of a finding are printed so that it can be played again with --keys. Some
+// runs meet a disk or printer fault from their start.
 //
 //   merigraf_soak [--seed S] [--runs N] [--keys K] [--data DIR] [--fixtures DIR] [--keep]
 //                 [--only RUN] [--no-huge-numbers]
 //
 // --only RUN plays one run of the seed and keeps the home as it was before the run in
 // /tmp/merigraf-soak-RUN with the keys in keys.txt beside it, to be played again with
-// merigraf --home /tmp/merigraf-soak-RUN/home --keys /tmp/merigraf-soak-RUN/keys.txt.
+// merigraf --home /tmp/merigraf-soak-RUN/home --keys /tmp/merigraf-soak-RUN/keys.txt and the
+// --fault option that it names.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/platform_error.h"
+#include "platform/printer.h"
 #include "session/command_loop.h"
 #include "session/session_state.h"
 #include "session/startup.h"
@@ -67,8 +70,8 @@ struct WeightedKey {
   int weight;
 };
 
-// Function keys and the answers of their option lines first, then moves, then the rest: the
-// names of the files in the home, typed lines and odd bytes.
+// Function keys and the answers of their option lines first, then moves, then the rest: numbers
+// typed and answered, the names of the files in the home, typed lines and odd bytes.
 constexpr WeightedKey keyTable[] = {
     {"{F1}", 6},      {"{F3}", 4},        {"{F4}", 3},        {"{F5}", 4},       {"{F6}", 4},
     {"{F7}", 8},      {"{F8}", 3},        {"{F9}", 3},        {"{F10}", 5},      {"{F2}", 1},
@@ -83,6 +86,8 @@ constexpr WeightedKey keyTable[] = {
     {"0", 2},         {"1", 3},           {"2", 3},           {"3", 2},          {"5", 2},
     {"7", 1},         {"9", 2},           {"-", 1},           {".", 1},          {"1e39", 1},
     {"99999", 1},     {"-32768", 1},      {"132", 1},         {"80", 1},         {"13", 1},
+    {"1{Enter}", 3},  {"2{Enter}", 2},    {"10{Enter}", 2},   {"45{Enter}", 2},  {"0{Enter}", 1},
+    {"1,1{Enter}", 2}, {"-3{Enter}", 1},  {"300{Enter}", 1},
     {"a", 2},         {"b", 2},           {"c", 2},           {"d", 1},          {"e", 2},
     {"E", 1},         {"f", 1},           {"F", 1},           {"g", 2},          {"k", 1},
     {"l", 1},         {"m", 2},           {"M", 2},           {"o", 3},          {"p", 2},
@@ -294,11 +299,14 @@ struct WorkspaceWatch {
     checkSettings(p);
   }
 
+  // A store that wrote the workspace leaves the save counter at 1; once it has moved on, a later
+  // store (a pending function key may make one before the next key) has changed the strips
+  // without a write, as it may.
   void checkImage(Program& p, const char* name, std::optional<FileMark>& seen, int firstStrip) {
     const std::optional<FileMark> now = markOf(folder / name);
     if (now == seen) return;
     seen = now;
-    if (!now) return;
+    if (!now || p.state.saveCounter != 1) return;
     const std::string bytes = readFile(folder / name);
     if (!isWholeScreenImage(bytes)) throw SoakFinding{std::string(name) + " is no whole screen image"};
     Machine strips;
@@ -309,14 +317,14 @@ struct WorkspaceWatch {
       if (bytes.compare(7 + rowOffset(y), 80,
                         reinterpret_cast<const char*>(strips.display.memory.data()) + rowOffset(y), 80) != 0)
         throw SoakFinding{std::string(name) + " differs from the accepted strips at pixel row " +
-                          std::to_string(y)};
+                          std::to_string(y) + "; the screen shows:\n" + screenText(p.machine)};
   }
 
   void checkSettings(Program& p) {
     const std::optional<FileMark> now = markOf(folder / "wrkspc.dat");
     if (now == settings) return;
     settings = now;
-    if (!now) return;
+    if (!now || p.state.saveCounter != 1) return;
     auto reader = std::make_unique<Program>();
     mapStandardDrives(reader->machine.disk, p.machine.disk.home);
     try {
@@ -358,11 +366,54 @@ constexpr std::array<const char*, 12> settlingKeys = {
     "{Esc}", "n", "{Enter}", "1 {Enter}", "2 {Enter}", "3 {Enter}", "1,1 {Enter}", "80 {Enter}",
     "500 {Enter}", "30000 {Enter}", "v", "h"};
 
-RunOutcome playOnce(const fs::path& home, const std::string& keys, bool traceSettling) {
+// A fault that a run may meet from its start: a drawings drive that is full, protected or not
+// ready, a full home drive, or a printer that fails every byte. The home drive is always ready,
+// as the program cannot start without its defaults file.
+struct RunFault {
+  char drive = 0;
+  DriveFaults faults;
+  PrinterFault printer = PrinterFault::None;
+};
+
+RunFault anyFault(std::mt19937_64& random) {
+  const std::vector<RunFault> faults = {
+      {},
+      {},
+      {},
+      {'B', {true, false, false}, PrinterFault::None},
+      {'B', {false, true, false}, PrinterFault::None},
+      {'B', {false, false, true}, PrinterFault::None},
+      {'C', {true, false, false}, PrinterFault::None},
+      {0, {}, PrinterFault::Timeout},
+      {0, {}, PrinterFault::Fault},
+      {0, {}, PrinterFault::Paper},
+  };
+  return oneOf(random, faults);
+}
+
+// The command-line option that sets the fault, to play the run again with the program.
+std::string faultOption(const RunFault& fault) {
+  if (fault.drive != 0) {
+    const char* how = fault.faults.full ? "full" : fault.faults.writeProtected ? "protect" : "notready";
+    return std::string("--fault ") + char(std::tolower(fault.drive)) + "=" + how;
+  }
+  switch (fault.printer) {
+    case PrinterFault::Timeout: return "--fault printer=timeout";
+    case PrinterFault::Fault: return "--fault printer=fault";
+    case PrinterFault::Paper: return "--fault printer=paper";
+    case PrinterFault::None: break;
+  }
+  return "";
+}
+
+RunOutcome playOnce(const fs::path& home, const std::string& keys, const RunFault& fault,
+                    bool traceSettling) {
   auto program = std::make_unique<Program>();
   Machine& m = program->machine;
   mapStandardDrives(m.disk, home);
   m.printer.spoolFolder = home / "printer";
+  if (fault.drive != 0) m.disk.faults[fault.drive] = fault.faults;
+  m.printer.fault = fault.printer;
   auto script = std::make_shared<KeyScript>();
   script->items = parseKeyScript(keys);
   script->baseFolder = home;
@@ -417,7 +468,7 @@ RunOutcome playOnce(const fs::path& home, const std::string& keys, bool traceSet
     else if (lastKey == "y") outcome.ending = Ending::Exit;
     else outcome.what = "the program ended without its exit, after the key \"" + lastKey + "\"";
   } catch (const SoakFinding& finding) {
-    outcome.what = finding.what;
+    outcome.what = finding.what + " (after " + std::to_string(outcome.keysTaken) + " keys taken)";
   } catch (const std::exception& escaped) {
     outcome.what = std::string("exception: ") + escaped.what();
   } catch (...) {
@@ -465,13 +516,13 @@ std::string checkFiles(const fs::path& run, const std::map<fs::path, FileMark>& 
   return "";
 }
 
-void keepForReplay(const fs::path& folder, int run, const std::string& keys) {
+void keepForReplay(const fs::path& folder, int run, const std::string& keys, const std::string& fault) {
   const fs::path replay = "/tmp/merigraf-soak-" + std::to_string(run);
   fs::remove_all(replay);
   fs::create_directories(replay);
   fs::copy(folder / "home", replay / "home", fs::copy_options::recursive);
   writeFile(replay / "keys.txt", keys);
-  std::cerr << "run " << run << " kept in " << replay << "\n";
+  std::cerr << "run " << run << " kept in " << replay << (fault.empty() ? "" : ", played with " + fault) << "\n";
 }
 
 void report(const SoakOptions& options, int run, const std::string& keys, const std::string& what,
@@ -514,15 +565,16 @@ int main(int argc, char** argv) {
     const fs::path folder = freshRun(options, random);
     const fs::path home = folder / "home";
     const std::string keys = randomKeys(random, options.keysPerRun, options.hugeNumbers);
+    const RunFault fault = anyFault(random);
     if (options.only >= 0 && run != options.only) {
       fs::remove_all(folder);
       continue;
     }
-    if (run == options.only) keepForReplay(folder, run, keys);
+    if (run == options.only) keepForReplay(folder, run, keys, faultOption(fault));
     const std::map<fs::path, FileMark> before = marksUnder(home);
     // The program has no thread of its own: a run that stops taking keys can only be left
     // behind, so a hang ends the whole soak after its report.
-    std::packaged_task<RunOutcome()> task([&] { return playOnce(home, keys, run == options.only); });
+    std::packaged_task<RunOutcome()> task([&] { return playOnce(home, keys, fault, run == options.only); });
     std::future<RunOutcome> outcome = task.get_future();
     std::thread worker(std::move(task));
     if (outcome.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {

@@ -38,6 +38,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include "frontend/key_script.h"
 #include "platform/disk.h"
 #include "platform/display.h"
@@ -531,6 +535,13 @@ void report(const SoakOptions& options, int run, const std::string& keys, const 
             << "\nhome: " << home << "\nkeys: " << keys << "\n";
 }
 
+// A sanitizer report ends the process at once; the run it came from is named on the way out.
+std::string runUnderWay;
+
+#if defined(__SANITIZE_ADDRESS__)
+void nameRunUnderWay() { std::cerr << "soak finding: a sanitizer report in " << runUnderWay << "\n"; }
+#endif
+
 bool parseOptions(int argc, char** argv, SoakOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -557,6 +568,9 @@ bool parseOptions(int argc, char** argv, SoakOptions& options) {
 int main(int argc, char** argv) {
   SoakOptions options;
   if (!parseOptions(argc, argv, options)) return 2;
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(nameRunUnderWay);
+#endif
   std::mt19937_64 random(options.seed);
   long keysTaken = 0, settlingKeys = 0;
   int exits = 0;
@@ -574,6 +588,8 @@ int main(int argc, char** argv) {
     const std::map<fs::path, FileMark> before = marksUnder(home);
     // The program has no thread of its own: a run that stops taking keys can only be left
     // behind, so a hang ends the whole soak after its report.
+    runUnderWay = "run " + std::to_string(run) + " of seed " + std::to_string(options.seed) + ": home " +
+                  home.string() + "\nkeys: " + keys;
     std::packaged_task<RunOutcome()> task([&] { return playOnce(home, keys, fault, run == options.only); });
     std::future<RunOutcome> outcome = task.get_future();
     std::thread worker(std::move(task));

@@ -366,9 +366,9 @@ struct RunOutcome {
 // program that does not get there in so many keys is stuck in some wait of its own.
 constexpr int settlingLimit = 400;
 constexpr long patientPolls = 100000;
-constexpr std::array<const char*, 13> settlingKeys = {
+constexpr std::array<const char*, 14> settlingKeys = {
     "{Esc}", "n", "{Enter}", "1 {Enter}", "2 {Enter}", "3 {Enter}", "1,1 {Enter}", "80 {Enter}",
-    "500 {Enter}", "10000 {Enter}", "30000 {Enter}", "v", "h"};
+    "500 {Enter}", "3000 {Enter}", "10000 {Enter}", "30000 {Enter}", "v", "h"};
 
 // A fault that a run may meet from its start: a drawings drive that is full, protected or not
 // ready, a full home drive, or a printer that fails every byte. The home drive is always ready,

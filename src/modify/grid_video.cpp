@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/basic_numbers.h"
@@ -95,9 +96,21 @@ void invertDrawingArea(Program& p) {
   }
 }
 
+// Whether any step that can be typed gives a spacing the grid can walk. With a scale too small
+// or too large for every step the question could never be answered: it is not asked.
+bool someStepWalks(const SessionState& s) {
+  for (int16_t step = 1; step < INT16_MAX; ++step)
+    if (gridSpacing(s, step)) return true;
+  return false;
+}
+
 void gridDots(Program& p) {
-  askGridStep(p);
-  layGrid(p);
+  if (someStepWalks(p.state)) {
+    askGridStep(p);
+    layGrid(p);
+  } else {
+    beep(p.machine);
+  }
   resumeAt(ResumePoint::confirmResult);
 }
 

@@ -4,7 +4,6 @@
 // more, until the rest fits. Esc is looked for between two columns.
 #include "printing/drawing_print.h"
 
-#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -106,14 +105,16 @@ int16_t lineByteOf(const PrintFields& print) {
   return byte;
 }
 
-// One screen column of the band as repeatFactor printed lines.
+// One screen column of the band as repeatFactor printed lines. A zone marked with the cursor off
+// the screen (sent there by "C" to a far centre) reaches pixels that read as -1, for which there
+// is no symbol: the print stops there as an impossible request.
 void printColumn(Program& p, int16_t x, char lineByte) {
   const SessionState& s = p.state;
   const PrintFields& print = s.print;
   std::string line;
   for (int16_t y = cint(print.bandStart); y <= cint(print.bandEnd); ++y) {
     const int16_t c = getPixel(p.machine, x, y);
-    assert(c >= 0);
+    if (c < 0) raiseError(ErrorNumber::illegalFunctionCall);
     line.append(static_cast<size_t>(s.screenMode * print.repeatFactor), print.colourSymbols[c]);
   }
   line += lineByte;

@@ -127,9 +127,13 @@ void askScale(Program& p) {
     locateText(m, 25, 1);
     size = static_cast<float>(readNumber(m, "horiz. screen size", true));
   }
-  clearBottomRow(p);
-  locateText(m, 25, 1);
-  s.unitsName = readText(m, "Scale used (units-eg. ft, in, m)", true);
+  // The name is written between double quotes into every settings file, where a quote of its own
+  // would end it early and push the grid step out of place: such a name is asked for again.
+  do {
+    clearBottomRow(p);
+    locateText(m, 25, 1);
+    s.unitsName = readText(m, "Scale used (units-eg. ft, in, m)", true);
+  } while (s.unitsName.find('"') != std::string::npos);
   s.scale = divideReal(static_cast<float>(320 * s.screenMode), size);
 }
 

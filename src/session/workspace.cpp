@@ -4,6 +4,7 @@
 #include "session/workspace.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -11,7 +12,6 @@
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/display.h"
-#include "platform/platform_error.h"
 #include "session/pages.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
@@ -61,9 +61,10 @@ void writeSettingsFile(Program& p, std::string_view name) {
   closeAll(p.machine);
 }
 
-// The three items are read aside, so a file that ends too early changes no setting. Every
-// position on the status line is divided by the scale: a scale of 0, which the program never
-// stores, would fail each time the line is shown and hold the session in the error message.
+// The three items are read aside, so a file that ends too early changes no setting. Nor does one
+// whose scale no drawing can have: with a scale of 0, or one so small that the screen's width in
+// units is past every real, each position shown on the status line would fail, and the error's
+// own return to the drawing would show it again.
 void readSettingsFile(Program& p, std::string_view name) {
   SessionState& s = p.state;
   openFile(p.machine, name, FileMode::Input);
@@ -71,7 +72,7 @@ void readSettingsFile(Program& p, std::string_view name) {
   std::string unitsName = readItem(p.machine);
   const auto gridStep = static_cast<float>(readNumberItem(p.machine));
   closeAll(p.machine);
-  if (scale == 0) raiseError(ErrorNumber::divisionByZero);
+  if (!std::isfinite(640.0f / scale)) return;
   s.scale = scale;
   s.unitsName = std::move(unitsName);
   s.gridStep = gridStep;

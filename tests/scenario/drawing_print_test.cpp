@@ -352,6 +352,29 @@ TEST(DrawingPrintFailures, APrinterWithoutAUsableSizeIsRefusedAtOnce) {
   }
 }
 
+// "C" may send the cursor to a centre far off the screen; a zone marked from there reaches pixels
+// that have no colour. The print stops at the first of them with a beep, the job is closed after
+// the pitch codes, and the program goes on with the drawing.
+TEST(DrawingPrintFailures, AZoneReachingOffTheScreenStopsWithABeep) {
+  Scenario scenario;
+  writeTable(scenario, '2', "13", "80");
+  ProgramRun run(scenario);
+  started(run);
+  setPixel(run.machine(), 300, 100, 2);
+  run.state().centreX = 32767;
+  run.state().centreY = 100;
+  run.more("k C");
+  ASSERT_EQ(run.state().cursorX, 32767);
+  const int beeps = run.machine().beeps;
+  run.more("{F4} z {Left} {F4} {Enter} 1{Enter}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.machine().beeps, beeps + 1);
+  EXPECT_EQ(job(scenario, 1), dotCodes[0] + "\r");
+  EXPECT_EQ(run.machine().disk.channel.kind, ChannelKind::Closed);
+  EXPECT_EQ(getPixel(run.machine(), 300, 100), 2);
+  EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
+}
+
 // A line byte that no printer takes is found before the printer is opened: a beep, no job at all.
 TEST(DrawingPrintFailures, ALineByteOutsideAByteSendsNothing) {
   struct Case {

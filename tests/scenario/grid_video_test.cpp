@@ -229,3 +229,22 @@ TEST(ReverseVideoKeys, TwiceFromTheMenuGivesTheDrawingBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scale at which no step the question takes gives a spacing the grid can walk would keep the
+// question for ever: the grid beeps, lays no dot and goes on to the confirmation.
+TEST(Grid, AScaleAtWhichNoStepWalksAsksNothingAndLaysNoDot) {
+  for (const char* size : {"100000000", "0.001"}) {
+    SCOPED_TRACE(size);
+    Scenario scenario;
+    ASSERT_EQ(scenario.run(std::string("y ") + size + "{Enter} km{Enter} {dump before.bin} {F1} g {text t.txt} {state s.json} y {dump d.bin}")
+                  .status,
+              0);
+    EXPECT_EQ(bottomRow(scenario, "t.txt"), "Correct(y/n)?");
+    EXPECT_EQ(stateNumber(scenario.state("s.json").substr(scenario.state("s.json").find("\"machine\"")), "beeps"), 1);
+    EXPECT_TRUE(scenario.read("d.bin") == scenario.read("before.bin"));
+  }
+}
+
+}  // namespace

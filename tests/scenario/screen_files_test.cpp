@@ -171,37 +171,60 @@ TEST(ScreenSettings, AScreenFileNamedDatIsNeverItsOwnSettingsFile) {
   EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "m");
 }
 
-// A settings file may give any scale, one so small too that the screen's width in its units is
-// beyond every number: the status takes its widest form, a position too large for it is an
-// overflow that the error trap reports, and the session goes on.
+// A settings file may give a scale so small that the screen is wider than 10^37 of its units: the
+// status takes its widest form, a position too wide for it is shown with its overflow mark, and
+// the session goes on.
 TEST(ScreenSettings, ASettingsFileOfATinyScaleLeavesTheSessionWorking) {
   Scenario session;
   ASSERT_EQ(session.run("n {F10} s plan{Enter} y").status, 0);
-  session.write("../home/b/plan.dat", settingsLine("2E-37,\"m\",1"));
+  session.write("../home/b/plan.dat", settingsLine("2E-35,\"m\",1"));
   const RunResult run =
       session.run("n {F10} o plan{Enter} y {text loaded.txt} {state s.json} {Right} {text moved.txt} x {text back.txt}");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_FLOAT_EQ(stateNumber(session.state("s.json"), "scale"), 2e-37f);
+  EXPECT_FLOAT_EQ(stateNumber(session.state("s.json"), "scale"), 2e-35f);
   EXPECT_EQ(stateText(session.state("s.json"), "statusFormat"), "######");
   EXPECT_EQ(bottomRow(session, "loaded.txt").substr(0, 11), "CURSOR MODE");
-  EXPECT_EQ(bottomRow(session, "moved.txt").substr(0, 8), "Overflow");
+  EXPECT_EQ(bottomRow(session, "moved.txt").substr(0, 1), "%");
   EXPECT_EQ(bottomRow(session, "back.txt").substr(0, 11), "CURSOR MODE");
 }
 
-// A scale of 0 would fail every showing of the status line, so that no key could leave the
-// message: the file is refused as the screen is opened, and the drawing and the settings stay.
-TEST(ScreenSettings, ASettingsFileOfScale0IsRefusedAndTheDrawingStays) {
+// A settings line with a scale of 0 would make every status line divide by zero, and the error's
+// return to the drawing show it again without end; one so small that the screen is wider than
+// every real in units would hang the status line: such a file changes no setting, at the load of
+// a screen file and of the workspace, and the program goes on.
+TEST(ScreenSettings, ASettingsFileWithAScaleOfZeroOrNearlyZeroChangesNoSetting) {
+  for (const char* line : {"0,\"u\",1", "-0,\"u\",1", "1e-46,\"u\",0", "1e-39,\"u\",5"}) {
+    SCOPED_TRACE(line);
+    Scenario session;
+    const std::string image = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55') + "\x1A";
+    session.write("../home/b/plan.scn", image);
+    session.write("../home/b/plan.dat", settingsLine(line));
+    session.write("../home/b/wrkspc.scn", image);
+    session.write("../home/b/wrkspc.dat", settingsLine(line));
+    ASSERT_EQ(session.run(std::string(scale32) + "{F10} o plan{Enter} y {state o.json} {F10} w {state w.json} " +
+                          "{text t.txt} {state s.json}")
+                  .status,
+              0);
+    for (const char* file : {"o.json", "w.json", "s.json"}) {
+      EXPECT_EQ(stateNumber(session.state(file), "scale"), 32) << file;
+      EXPECT_EQ(stateText(session.state(file), "unitsName"), "m") << file;
+    }
+    EXPECT_EQ(bottomRow(session, "t.txt").substr(0, 22), "CURSOR MODE     Page 1");
+    const std::string traps = machineTraps(session.state("s.json"));
+    EXPECT_TRUE(traps.find("off") == std::string::npos && traps.find("stop") == std::string::npos) << traps;
+  }
+}
+
+// A units name with a double quote of its own could not be read back from the settings line, whose
+// grid step would be lost: it is asked for again, and the workspace keeps all three settings.
+TEST(ScreenSettings, AUnitsNameWithADoubleQuoteIsAskedForAgain) {
   Scenario session;
-  ASSERT_EQ(session.run("n {F10} s plan{Enter} y").status, 0);
-  session.write("../home/b/plan.dat", settingsLine("0,\"m\",1"));
-  const RunResult run = session.run(std::string("n ") + drawAB +
-                                    "{dump before.bin} {F10} o plan{Enter} {text refused.txt} x {text back.txt} "
-                                    "{dump after.bin} {state s.json}");
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(bottomRow(session, "refused.txt").substr(0, 27), "Dimension error. Try again.");
-  EXPECT_EQ(bottomRow(session, "back.txt").substr(0, 11), "CURSOR MODE");
-  EXPECT_EQ(drawingOf(session.read("after.bin")), drawingOf(session.read("before.bin")));
-  EXPECT_EQ(stateNumber(session.state("s.json"), "scale"), 1);
+  ASSERT_EQ(session.run("y 10{Enter} a\"b{Enter} {text again.txt} ft{Enter} {F6} t AB{Enter} y {state s.json}")
+                .status,
+            0);
+  EXPECT_EQ(bottomRow(session, "again.txt"), "Scale used (units-eg. ft, in, m)?");
+  EXPECT_EQ(stateText(session.state("s.json"), "unitsName"), "ft");
+  EXPECT_EQ(onB(session, "wrkspc.dat"), settingsLine("32,\"ft\",5"));
 }
 
 TEST(LoadScreen, TheLoadedScreenReplacesTheDrawingOnlyWhenConfirmed) {

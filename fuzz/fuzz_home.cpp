@@ -2,8 +2,10 @@
 // every input, so that no input sees what an earlier one wrote.
 #include "fuzz_home.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -22,16 +24,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path makeHome() {
-  const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "merigraf-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return pattern;
+constexpr std::string_view homePrefix = "merigraf-fuzz-";
+
+// libFuzzer ends a run without the handlers of exit, and a finding ends it by a signal: a home is
+// named after its process, and the homes of processes that are gone are removed by the next one.
+void removeHomesOfEndedRuns(const fs::path& base) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(base, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(homePrefix)) continue;
+    const long pid = std::strtol(name.c_str() + homePrefix.size(), nullptr, 10);
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
 }
 
-void removeHome() {
+fs::path makeHome() {
+  const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  removeHomesOfEndedRuns(base);
+  const fs::path home = base / (std::string(homePrefix) + std::to_string(getpid()));
   std::error_code ignored;
-  fs::remove_all(fuzzHome(), ignored);
+  fs::remove_all(home, ignored);
+  fs::create_directory(home);
+  return home;
 }
 
 const std::map<fs::path, std::string>& shippedFiles() {
@@ -49,11 +63,7 @@ const std::map<fs::path, std::string>& shippedFiles() {
 }  // namespace
 
 const fs::path& fuzzHome() {
-  static const fs::path home = [] {
-    fs::path made = makeHome();
-    std::atexit(removeHome);
-    return made;
-  }();
+  static const fs::path home = makeHome();
   return home;
 }
 

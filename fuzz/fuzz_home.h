@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-// The home of this process, under /dev/shm where there is one, removed when the process ends.
+// The home of this process, under /dev/shm where there is one; the next target removes it.
 const std::filesystem::path& fuzzHome();
 
 // Puts the shipped files back, as a fresh home holds them, then writes `bytes` to the file `name`

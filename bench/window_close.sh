@@ -11,30 +11,8 @@ closer="$build/bench/close_window"
 for tool in "$program" "$closer"; do
   [ -x "$tool" ] || { echo "no $tool: build first (sh scripts/build.sh)" >&2; exit 1; }
 done
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: sh scripts/setup-machine.sh" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-tries=0
-until [ -s "$work/display" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -le 200 ] || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY SDL_AUDIODRIVER=dummy
+. bench/virtual_display.sh
+export SDL_AUDIODRIVER=dummy
 
 # Starts the program on a fresh home, types what the function given types, closes the window a
 # second later and says how long the end took.

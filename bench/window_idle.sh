@@ -7,34 +7,10 @@ set -eu
 cd "$(dirname "$0")/.."
 program="${1:-build}/merigraf"
 [ -x "$program" ] || { echo "no $program: build first (sh scripts/build.sh)" >&2; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: sh scripts/setup-machine.sh" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. bench/virtual_display.sh
 
 mkdir -p "$work/home/a" "$work/home/b"
 cp data/* "$work/home/"
-
-# Xvfb writes the number of the display it chose once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-tries=0
-until [ -s "$work/display" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -le 200 ] || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
 
 # The first line on standard error is the program's own report of its first picture; the moment
 # it arrives, seen from here, includes starting the process and loading its libraries.

@@ -74,7 +74,8 @@ void takeCursorPosition(SessionState& s) {
   resumeAt(ResumePoint::confirmResult);
 }
 
-// Capture steps 4 to 6: the rectangle from the anchor to the far corner becomes the held block.
+// Erasing ("e") takes the block out of the drawing by putting it over itself in Xor, which leaves
+// colour 0 wherever it had a pixel.
 [[noreturn]] void captureHeld(Program& p, const std::string& option) {
   SessionState& s = p.state;
   captureBlock(p.machine, cint(s.anchorX), cint(s.anchorY), cint(s.farCornerX), cint(s.farCornerY),

@@ -4,6 +4,7 @@
 #include "session/startup.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "errors/error_trap.h"
@@ -120,7 +121,9 @@ void askScale(Program& p) {
   // Each question stands on row 25 from column 1, where the user reads it, and is answered there.
   locateText(m, 25, 1);
   float size = static_cast<float>(readNumber(m, "horiz. screen size", true));
-  while (size == 0) {
+  // A size so near 0 that the scale leaves the reals would be kept as no scale at all, and the
+  // settings files written with it could not be read back: it is refused as 0 is.
+  while (!std::isfinite(static_cast<float>(320 * s.screenMode) / size)) {
     locateText(m, 24, 1);
     printText(m, "MUST NOT BE ZERO");
     clearBottomRow(p);

@@ -139,6 +139,17 @@ TEST(ScaleDialogue, TheQuestionsStandOnTheBottomRowAndZeroIsRefused) {
   EXPECT_EQ(bottomRow(scenario, "units.txt"), "Scale used (units-eg. ft, in, m)?");
 }
 
+// A size so small that the pixels to a unit leave the reals is as good as 0: refused the same way,
+// so that the settings files always hold a scale that reads back.
+TEST(ScaleDialogue, ASizeWhoseScaleLeavesTheRealsIsRefusedAsZero) {
+  for (const char* size : {"1e-38", "-1e-38", "1e-44"}) {
+    Scenario scenario;
+    ASSERT_EQ(scenario.run(std::string("y ") + size + "{Enter} {text again.txt} 10{Enter} m{Enter} {state s.json}").status, 0);
+    EXPECT_EQ(scenario.textRows("again.txt")[23], "MUST NOT BE ZERO") << size;
+    EXPECT_FLOAT_EQ(stateNumber(scenario.state("s.json"), "scale"), 32) << size;
+  }
+}
+
 // A number beyond the reals is no answer to a numeric question, at start-up as at a command: the
 // question comes again, the program does not end in "Overflow".
 TEST(NumericQuestions, ANumberTooLargeForTheRealsIsAskedAgain) {

@@ -116,6 +116,9 @@ struct XServer {
     if (poll(&ready, 1, 10000) == 1 && read(ends[0], number.data(), number.size() - 1) > 0)
       display = ":" + std::string(number.data(), std::strcspn(number.data(), "\n"));
     close(ends[0]);
+    // The programs that the test starts from here on open their windows on this server, silent.
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   ~XServer() { stop(process); }
 };
@@ -276,6 +279,14 @@ struct Folders {
   }
 };
 
+// Plays the key script keys.txt of the test's folder on the given home, as the reference that the
+// window must show too.
+void playKeys(const Folders& folders, const fs::path& home) {
+  const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
+                             home.string() + " --keys keys.txt";
+  ASSERT_EQ(std::system(played.c_str()), 0) << played;
+}
+
 // Real key events through the X server's test extension, to the window that has the focus.
 void press(const std::vector<Step>& steps) {
   for (const Step& step : steps) {
@@ -316,14 +327,10 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   const fs::path reference = folders.home("reference");
   std::ofstream(folders.root / "keys.txt") << scriptOf(moving) << "{shot moved.png}\n"
                                            << scriptOf(typing) << "{shot typed.png} {PrtSc} u\n";
-  const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
-                             reference.string() + " --keys keys.txt";
-  ASSERT_EQ(std::system(played.c_str()), 0) << played;
+  ASSERT_NO_FATAL_FAILURE(playKeys(folders, reference));
 
   XServer server(folders.root / "xvfb.log");
   ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
-  setenv("DISPLAY", server.display.c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   const fs::path home = folders.home("window");
   WindowProgram program;
   program.process.pid = spawn({MERIGRAF_BINARY, "--home", home.string()}, folders.root / "window.log");
@@ -407,14 +414,10 @@ TEST(Window, TheCommandLineChoosesTheSizeAndTheScaling) {
   Folders folders;
   const fs::path reference = folders.home("reference");
   std::ofstream(folders.root / "keys.txt") << "n {F7} {shot menu.png}\n";
-  const std::string played = "cd " + folders.root.string() + " && " MERIGRAF_BINARY " --home " +
-                             reference.string() + " --keys keys.txt";
-  ASSERT_EQ(std::system(played.c_str()), 0) << played;
+  ASSERT_NO_FATAL_FAILURE(playKeys(folders, reference));
 
   XServer server(folders.root / "xvfb.log");
   ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
-  setenv("DISPLAY", server.display.c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   const fs::path home = folders.home("window");
   WindowProgram program;
   program.process.pid = spawn({MERIGRAF_BINARY, "--home", home.string(), "--window=900x700", "--scale", "integer"},
@@ -450,8 +453,6 @@ TEST(Window, ALongTurnIsShownAsItIsDrawnAndTheCloseBoxEndsIt) {
   Folders folders;
   XServer server(folders.root / "xvfb.log");
   ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
-  setenv("DISPLAY", server.display.c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   WindowProgram program;
   program.process.pid =
       spawn({MERIGRAF_BINARY, "--home", folders.home("window").string()}, folders.root / "window.log");

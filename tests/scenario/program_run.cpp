@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "../unit/test_support.h"
 #include "frontend/key_script.h"
 #include "platform/disk.h"
 #include "platform/keyboard.h"
@@ -22,13 +23,6 @@ void playKeys(Program& program, std::string_view keys, const std::filesystem::pa
   script->baseFolder = work;
   script->programState = [&program] { return sessionStateJson(program); };
   attachKeyScript(program.machine, script);
-}
-
-// The command loop polls with every trap on; every other wait holds or turns off some of them.
-bool pollingForCommand(const Machine& m) {
-  for (const Trap& trap : m.keyboard.traps)
-    if (trap.state != TrapState::On) return false;
-  return true;
 }
 
 }  // namespace

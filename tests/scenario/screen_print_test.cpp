@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../unit/test_support.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -29,12 +30,6 @@ bool hasJob(const Scenario& scenario, int n) {
   char name[32];
   std::snprintf(name, sizeof name, "job-%04d.prn", n);
   return fs::exists(scenario.home / "printer" / name);
-}
-
-bool pollingForCommand(const Machine& m) {
-  for (const Trap& trap : m.keyboard.traps)
-    if (trap.state != TrapState::On) return false;
-  return true;
 }
 
 // The bottom text row of the picture as rowBlock holds it, read back as text.

@@ -42,6 +42,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "../unit/test_support.h"
 #include "frontend/key_script.h"
 #include "platform/disk.h"
 #include "platform/display.h"
@@ -121,15 +122,6 @@ std::string randomKeys(std::mt19937_64& random, int count, bool hugeNumbers) {
     keys += ' ';
   }
   return keys;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 template <typename T>
@@ -216,32 +208,32 @@ fs::path freshRun(const SoakOptions& options, std::mt19937_64& random) {
   fs::create_directories(home / "b");
   for (const auto& entry : fs::directory_iterator(options.data))
     fs::copy_file(entry.path(), home / entry.path().filename());
-  std::string defaults = readFile(home / "vesk.dft");
+  std::string defaults = fileBytes(home / "vesk.dft");
   const size_t frequency = defaults.find("\n4\r\n");
   if (frequency != std::string::npos) defaults[frequency + 1] = oneOf<char>(random, {'1', '2', '4'});
   if (defaults.starts_with("\"m\"")) defaults[1] = oneOf<char>(random, {'m', 'h'});
-  writeFile(home / "vesk.dft", defaults);
+  putFile(home / "vesk.dft", defaults);
   for (const auto& entry : fs::directory_iterator(options.fixtures)) {
     if (!entry.is_regular_file()) continue;
     fs::copy_file(entry.path(), home / "b" / entry.path().filename());
-    writeFile(home / "b" / ("broken" + entry.path().extension().string()), broken(readFile(entry.path()), random));
+    putFile(home / "b" / ("broken" + entry.path().extension().string()), broken(fileBytes(entry.path()), random));
   }
   const fs::path b = home / "b";
-  writeFile(b / "plan.scn", screenImage(random));
-  writeFile(b / "plan.dat", oneOf(random, goodSettings));
-  writeFile(b / "bare.scn", screenImage(random));
-  writeFile(b / "odd.scn", random() % 2 ? screenImage(random) : brokenImage(random));
-  writeFile(b / "odd.dat", oneOf(random, badSettings));
-  writeFile(b / "broken.scn", brokenImage(random));
-  writeFile(b / "broken.dat", broken(oneOf(random, goodSettings), random));
+  putFile(b / "plan.scn", screenImage(random));
+  putFile(b / "plan.dat", oneOf(random, goodSettings));
+  putFile(b / "bare.scn", screenImage(random));
+  putFile(b / "odd.scn", random() % 2 ? screenImage(random) : brokenImage(random));
+  putFile(b / "odd.dat", oneOf(random, badSettings));
+  putFile(b / "broken.scn", brokenImage(random));
+  putFile(b / "broken.dat", broken(oneOf(random, goodSettings), random));
   if (random() % 2) {
-    writeFile(b / "wrkspc.scn", random() % 2 ? screenImage(random) : brokenImage(random));
-    writeFile(b / "wrkspc2.scn", random() % 2 ? screenImage(random) : brokenImage(random));
-    writeFile(b / "wrkspc.dat", random() % 2 ? oneOf(random, goodSettings) : oneOf(random, badSettings));
+    putFile(b / "wrkspc.scn", random() % 2 ? screenImage(random) : brokenImage(random));
+    putFile(b / "wrkspc2.scn", random() % 2 ? screenImage(random) : brokenImage(random));
+    putFile(b / "wrkspc.dat", random() % 2 ? oneOf(random, goodSettings) : oneOf(random, badSettings));
   }
   for (char digit = '1'; digit <= '9'; ++digit)
-    if (random() % 3) writeFile(home / (std::string("prntr") + digit + ".tbl"), anyPrinterTable(random));
-  writeFile(home / "mergf.dft", oneOf(random, defaultPrinters));
+    if (random() % 3) putFile(home / (std::string("prntr") + digit + ".tbl"), anyPrinterTable(random));
+  putFile(home / "mergf.dft", oneOf(random, defaultPrinters));
   return run;
 }
 
@@ -311,7 +303,7 @@ struct WorkspaceWatch {
     if (now == seen) return;
     seen = now;
     if (!now || p.state.saveCounter != 1) return;
-    const std::string bytes = readFile(folder / name);
+    const std::string bytes = fileBytes(folder / name);
     if (!isWholeScreenImage(bytes)) throw SoakFinding{std::string(name) + " is no whole screen image"};
     Machine strips;
     setScreenMode(strips, p.state.screenMode);
@@ -344,13 +336,6 @@ struct WorkspaceWatch {
                         std::to_string(s.scale) + ",\"" + s.unitsName + "\"," + std::to_string(s.gridStep)};
   }
 };
-
-// The command loop polls with every trap on; every other wait holds or turns off some of them.
-bool pollingForCommand(const Machine& m) {
-  for (const Trap& trap : m.keyboard.traps)
-    if (trap.state != TrapState::On) return false;
-  return true;
-}
 
 enum class Ending { Settled, Exit, Finding };
 
@@ -512,7 +497,7 @@ std::string checkFiles(const fs::path& run, const std::map<fs::path, FileMark>& 
     const auto old = before.find(entry.path());
     if (old != before.end() && markOf(entry.path()) == old->second) continue;
     // Any name may hold a figure of any form, so a file is judged by its first byte.
-    const std::string bytes = readFile(entry.path());
+    const std::string bytes = fileBytes(entry.path());
     const bool image = !bytes.empty() && static_cast<uint8_t>(bytes[0]) == 0xFD;
     const bool whole = image ? isWholeMemoryImage(bytes) : !bytes.empty() && bytes.back() == '\x1A';
     if (!whole) return "a file written but not whole: " + relative.string();
@@ -525,7 +510,7 @@ void keepForReplay(const fs::path& folder, int run, const std::string& keys, con
   fs::remove_all(replay);
   fs::create_directories(replay);
   fs::copy(folder / "home", replay / "home", fs::copy_options::recursive);
-  writeFile(replay / "keys.txt", keys);
+  putFile(replay / "keys.txt", keys);
   std::cerr << "run " << run << " kept in " << replay << (fault.empty() ? "" : ", played with " + fault) << "\n";
 }
 

@@ -1,5 +1,6 @@
-// What the unit tests of the machine share: the error number an action raises, files written and
-// read whole, keys fed from a key script, and a text row read back from the screen.
+// What the tests share: the error number an action raises, files written and read whole, keys fed
+// from a key script, a text row read back from the screen, and whether the program polls for a
+// command.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "frontend/key_script.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
 
@@ -34,6 +36,13 @@ inline void putFile(const std::filesystem::path& path, std::string_view bytes) {
 inline std::string fileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The command loop polls with every trap on; every other wait holds or turns off some of them.
+inline bool pollingForCommand(const Machine& m) {
+  for (const Trap& trap : m.keyboard.traps)
+    if (trap.state != TrapState::On) return false;
+  return true;
 }
 
 inline void feed(Machine& m, std::string_view keys) {

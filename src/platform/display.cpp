@@ -72,63 +72,119 @@ void combineByte(uint8_t& screen, uint8_t bits, uint8_t mask, PutMode mode) {
   }
 }
 
-// Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on. Rows need not
-// start on a byte boundary, so each block byte may straddle two screen bytes.
-// Whole bytes at a byte boundary: page strips and most captures are put this way, so the mode
-// is chosen once for the row and not for each byte.
+// The put modes on whole words, where no mask is needed.
+template <PutMode mode, typename Word>
+Word combined(Word screen, Word bits) {
+  if constexpr (mode == PutMode::Xor) return static_cast<Word>(screen ^ bits);
+  else if constexpr (mode == PutMode::Or) return static_cast<Word>(screen | bits);
+  else if constexpr (mode == PutMode::And) return static_cast<Word>(screen & bits);
+  else if constexpr (mode == PutMode::Pset) return bits;
+  else return static_cast<Word>(~bits);
+}
+
+// Sixteen bytes combined at once: the widest word that every host handles in one go.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// Whole bytes, sixteen at a time: page strips, whole screens and most captures are put this way,
+// so the mode is chosen once for the row and not for each byte.
+template <PutMode mode>
+void combineWholeBytesAs(uint8_t* target, const uint8_t* source, int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    Bytes16 screen, bits;
+    std::memcpy(&screen, target + i, 16);
+    std::memcpy(&bits, source + i, 16);
+    screen = combined<mode>(screen, bits);
+    std::memcpy(target + i, &screen, 16);
+  }
+  for (; i < count; ++i) target[i] = combined<mode>(target[i], source[i]);
+}
+
 void combineWholeBytes(uint8_t* target, const uint8_t* source, int count, PutMode mode) {
   switch (mode) {
     case PutMode::Pset: std::memcpy(target, source, count); break;
-    case PutMode::Xor: for (int i = 0; i < count; ++i) target[i] ^= source[i]; break;
-    case PutMode::Or: for (int i = 0; i < count; ++i) target[i] |= source[i]; break;
-    case PutMode::And: for (int i = 0; i < count; ++i) target[i] &= source[i]; break;
-    case PutMode::Preset:
-      for (int i = 0; i < count; ++i) target[i] = static_cast<uint8_t>(~source[i]);
-      break;
+    case PutMode::Xor: combineWholeBytesAs<PutMode::Xor>(target, source, count); break;
+    case PutMode::Or: combineWholeBytesAs<PutMode::Or>(target, source, count); break;
+    case PutMode::And: combineWholeBytesAs<PutMode::And>(target, source, count); break;
+    case PutMode::Preset: combineWholeBytesAs<PutMode::Preset>(target, source, count); break;
   }
 }
 
+// Eight bytes of a row as one word, the row's first byte the most significant, so that shifting
+// the word moves the pixels along the row.
+uint64_t loadRowWord(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return __builtin_bswap64(word);
+}
+
+void storeRowWord(uint8_t* bytes, uint64_t word) {
+  word = __builtin_bswap64(word);
+  std::memcpy(bytes, &word, 8);
+}
+
+// A row of `count` bytes moved `shift` bits (1 to 7) toward its end, into `moved`, a word at a
+// time; bytes past the row count as 0. Both buffers have room for the word that passes the end.
+void shiftRowRight(const uint8_t* row, int rowBytesGiven, int count, int shift, uint8_t* moved) {
+  uint8_t padded[rowBytes + 16]{};
+  std::memcpy(padded, row, rowBytesGiven);
+  uint64_t previous = 0;
+  for (int i = 0; i < count; i += 8) {
+    const uint64_t word = loadRowWord(padded + i);
+    storeRowWord(moved + i, word >> shift | previous << (64 - shift));
+    previous = word;
+  }
+}
+
+// The same toward the row's start: `moved` begins with bit `shift` of the row's first byte.
+void shiftRowLeft(const uint8_t* row, int rowBytesGiven, int count, int shift, uint8_t* moved) {
+  uint8_t padded[rowBytes + 16]{};
+  std::memcpy(padded, row, rowBytesGiven);
+  for (int i = 0; i < count; i += 8)
+    storeRowWord(moved + i, loadRowWord(padded + i) << shift | loadRowWord(padded + i + 8) >> (64 - shift));
+}
+
+// Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on. A row that does
+// not start on a byte boundary is first moved into line with the screen bytes under it, so that
+// only its first and last bytes need a mask.
 void combineRow(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits,
                 PutMode mode) {
   const int shift = bitOffset % 8;
   uint8_t* target = screenRow + bitOffset / 8;
+  const auto lastMask = static_cast<uint8_t>(0xFF00 >> ((shift + widthBits - 1) % 8 + 1));
   if (shift == 0) {
     const int whole = widthBits / 8;
     combineWholeBytes(target, source, whole, mode);
-    if (widthBits % 8 != 0)
-      combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (widthBits % 8)),
-                  mode);
+    if (widthBits % 8 != 0) combineByte(target[whole], source[whole], lastMask, mode);
     return;
   }
-  for (int i = 0; i * 8 < widthBits; ++i) {
-    const int bitsHere = std::min(8, widthBits - i * 8);
-    const uint8_t mask = static_cast<uint8_t>(0xFF00 >> bitsHere);
-    combineByte(target[i], static_cast<uint8_t>(source[i] >> shift),
-                static_cast<uint8_t>(mask >> shift), mode);
-    const uint8_t spill = static_cast<uint8_t>(mask << (8 - shift));
-    if (shift != 0 && spill != 0)
-      combineByte(target[i + 1], static_cast<uint8_t>(source[i] << (8 - shift)), spill, mode);
+  const int count = (shift + widthBits + 7) / 8;
+  const auto firstMask = static_cast<uint8_t>(0xFF >> shift);
+  uint8_t bits[rowBytes + 8];
+  shiftRowRight(source, (widthBits + 7) / 8, count, shift, bits);
+  if (count == 1) {
+    combineByte(target[0], bits[0], firstMask & lastMask, mode);
+    return;
   }
+  combineByte(target[0], bits[0], firstMask, mode);
+  combineWholeBytes(target + 1, bits + 1, count - 2, mode);
+  combineByte(target[count - 1], bits[count - 1], lastMask, mode);
 }
 
 // Copies `widthBits` bits of a screen row from bit `bitOffset` into a block row; the spare low
 // bits of the last byte come out zero.
 void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int widthBits) {
   const int shift = bitOffset % 8;
+  const int count = (widthBits + 7) / 8;
   const uint8_t* source = screenRow + bitOffset / 8;
   if (shift == 0) {
-    const int whole = widthBits / 8;
-    std::memcpy(target, source, whole);
-    if (widthBits % 8 != 0)
-      target[whole] = static_cast<uint8_t>(source[whole] & (0xFF00 >> (widthBits % 8)));
-    return;
+    std::memcpy(target, source, count);
+  } else {
+    uint8_t moved[rowBytes + 8];
+    shiftRowLeft(source, rowBytes - bitOffset / 8, count, shift, moved);
+    std::memcpy(target, moved, count);
   }
-  for (int i = 0; i * 8 < widthBits; ++i) {
-    int value = source[i] << shift;
-    if (shift != 0 && bitOffset / 8 + i + 1 < rowBytes) value |= source[i + 1] >> (8 - shift);
-    const int bitsHere = std::min(8, widthBits - i * 8);
-    target[i] = static_cast<uint8_t>(value & (0xFF00 >> bitsHere));
-  }
+  if (widthBits % 8 != 0) target[count - 1] &= static_cast<uint8_t>(0xFF00 >> (widthBits % 8));
 }
 
 // A block row of at most eight bits lies in one screen byte or straddles two. The rows of a

@@ -1,0 +1,62 @@
+// Random screens, for holding the whole-screen operations against plain references that go pixel
+// by pixel: video memory filled from a seeded generator, the picture read back as one colour a
+// pixel, and two pictures compared with the first difference reported.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/machine.h"
+
+// One colour a pixel, row after row: what getPixel reads everywhere on the screen.
+struct Picture {
+  int width = 0;
+  std::vector<int16_t> pixels;
+  int16_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  int16_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool operator==(const Picture&) const = default;
+};
+
+inline Picture pictureOf(const Machine& m) {
+  Picture picture{screenWidth(m.display), {}};
+  picture.pixels.resize(static_cast<size_t>(picture.width) * 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < picture.width; ++x) picture.at(x, y) = getPixel(m, int16_t(x), int16_t(y));
+  return picture;
+}
+
+// Draws a picture back onto the screen, pixel by pixel.
+inline void showPicture(Machine& m, const Picture& picture) {
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < picture.width; ++x) setPixel(m, int16_t(x), int16_t(y), picture.at(x, y));
+}
+
+// Every pixel lit with the chance `lit` (0 to 1) in a colour of the mode, the spare bytes of video
+// memory too; the same seed gives the same screen.
+inline void fillRandom(Machine& m, unsigned seed, double lit = 0.5) {
+  std::mt19937 random(seed);
+  std::bernoulli_distribution lights(lit);
+  const int bits = bitsPerPixel(m.display);
+  std::uniform_int_distribution<int> colour(1, (1 << bits) - 1);
+  for (uint8_t& byte : m.display.memory) {
+    byte = 0;
+    for (int shift = 8 - bits; shift >= 0; shift -= bits)
+      if (lights(random)) byte = uint8_t(byte | colour(random) << shift);
+  }
+}
+
+// The first pixel where two pictures differ, or nothing when they are the same.
+inline testing::AssertionResult samePicture(const Picture& actual, const Picture& expected) {
+  if (actual.width != expected.width) return testing::AssertionFailure() << "widths differ";
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < actual.width; ++x)
+      if (actual.at(x, y) != expected.at(x, y))
+        return testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << actual.at(x, y)
+                                           << ", the reference has " << expected.at(x, y);
+  return testing::AssertionSuccess();
+}

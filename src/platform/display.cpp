@@ -110,19 +110,6 @@ void combineWholeBytes(uint8_t* target, const uint8_t* source, int count, PutMod
   }
 }
 
-// Eight bytes of a row as one word, the row's first byte the most significant, so that shifting
-// the word moves the pixels along the row.
-uint64_t loadRowWord(const uint8_t* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, 8);
-  return __builtin_bswap64(word);
-}
-
-void storeRowWord(uint8_t* bytes, uint64_t word) {
-  word = __builtin_bswap64(word);
-  std::memcpy(bytes, &word, 8);
-}
-
 // A row of `count` bytes moved `shift` bits (1 to 7) toward its end, into `moved`, a word at a
 // time; bytes past the row count as 0. Both buffers have room for the word that passes the end.
 void shiftRowRight(const uint8_t* row, int rowBytesGiven, int count, int shift, uint8_t* moved) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -67,6 +68,17 @@ void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
 void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
                   int16_t widthBits, int16_t height, int rowBytes, PutMode mode);
 uint8_t blockByte(std::span<const int16_t> block, int index);
+// Eight bytes of a packed row (a block's or the screen's) as one word, the row's first byte the
+// most significant, so that shifting the word moves the pixels along the row.
+inline uint64_t loadRowWord(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return __builtin_bswap64(word);
+}
+inline void storeRowWord(uint8_t* bytes, uint64_t word) {
+  word = __builtin_bswap64(word);
+  std::memcpy(bytes, &word, 8);
+}
 // The bytes of a word array as they lie in memory, low byte of each word first.
 std::span<uint8_t> wordBytes(std::span<int16_t> words);
 std::span<const uint8_t> wordBytes(std::span<const int16_t> words);

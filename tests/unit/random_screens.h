@@ -40,13 +40,14 @@ inline void showPicture(Machine& m, const Picture& picture) {
 // memory too; the same seed gives the same screen.
 inline void fillRandom(Machine& m, unsigned seed, double lit = 0.5) {
   std::mt19937 random(seed);
-  std::bernoulli_distribution lights(lit);
-  const int bits = bitsPerPixel(m.display);
-  std::uniform_int_distribution<int> colour(1, (1 << bits) - 1);
+  const int bits = bitsPerPixel(m.display), colours = (1 << bits) - 1;
+  const auto threshold = static_cast<uint32_t>(lit * 65536);
   for (uint8_t& byte : m.display.memory) {
     byte = 0;
-    for (int shift = 8 - bits; shift >= 0; shift -= bits)
-      if (lights(random)) byte = uint8_t(byte | colour(random) << shift);
+    for (int shift = 8 - bits; shift >= 0; shift -= bits) {
+      const uint32_t draw = random();
+      if ((draw & 0xFFFF) < threshold) byte = uint8_t(byte | (1 + (draw >> 16) % colours) << shift);
+    }
   }
 }
 

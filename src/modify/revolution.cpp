@@ -3,8 +3,11 @@
 // The angles advance in whole degrees, as 16-bit integers.
 #include "modify/revolution.h"
 
+#include <cassert>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "modify/slices.h"
 #include "platform/basic_numbers.h"
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr float radiansPerDegree = 0.017453f;
+constexpr int16_t lastScreenRow = 199;
 
 // The whole-degree angle step of a count of segments; 0 when it rounds to 0 or leaves the 16-bit
 // range, both of which leave the angle loop without a step it can take.
@@ -52,7 +56,6 @@ float askDip(Program& p) {
 // slices are columns, `axis` is the axis column, `first` and `last` are the rectangle's left and
 // right edges and `from` and `to` its top and bottom; for a horizontal axis the same with rows.
 struct AxisFrame {
-  Slice slice;
   float axis;
   float& first;
   float& last;
@@ -60,22 +63,38 @@ struct AxisFrame {
   float& to;
 };
 
-// The copies of one slice at distance r, with minor half-axis h, for a = step, 2 step, ... to end.
-void copySlice(Program& p, const AxisFrame& frame, float r, float h, int16_t step, int16_t end) {
-  SessionState& s = p.state;
+// Every slice is copied at the same angles, so their cosines and sines are worked out once.
+struct CopyAngle {
+  float cosine, sine;
+};
+
+// The angles a = step, 2 step, ... up to end.
+std::vector<CopyAngle> copyAngles(int16_t step, int16_t end) {
+  assert(step != 0);
+  std::vector<CopyAngle> angles;
   for (int a = step; step > 0 ? a <= end : a >= end; a += step) {
     const float t = static_cast<float>(a) * radiansPerDegree;
-    const int16_t along = cint(std::cos(t) * r);
-    const int16_t across = cint(std::sin(t) * h);
-    putSlice(p.machine, frame.slice, cint(along + frame.axis), cint(across + frame.from),
-             s.lineBlock, PutMode::Or);
+    angles.push_back({std::cos(t), std::sin(t)});
+  }
+  return angles;
+}
+
+// The copies of one slice at distance r, with minor half-axis h.
+template <typename Slices, typename Held>
+void copySlice(Slices& slices, const Held& held, const AxisFrame& frame, float r, float h,
+               const std::vector<CopyAngle>& angles) {
+  for (const CopyAngle& angle : angles) {
+    const int16_t along = cint(angle.cosine * r);
+    const int16_t across = cint(angle.sine * h);
+    putSlice(slices, cint(along + frame.axis), cint(across + frame.from), held, PutMode::Or);
   }
 }
 
 // A profile on the far side of the axis (at or past it) is taken from the rectangle's far edge
-// back toward it, the nearest slice first, and turned the other way round.
-void revolveAbout(Program& p, const AxisFrame& frame, float segments, float dip) {
-  SessionState& s = p.state;
+// back toward it, the nearest slice first, and turned the other way round. The step is first
+// converted where the first slice's copies are drawn.
+template <typename Slices, typename Held>
+void revolveAbout(Slices& slices, Held& held, const AxisFrame& frame, float segments, float dip) {
   float step = 360 / segments, end = 360;
   int16_t dir = 1;
   if (frame.axis >= frame.last) {
@@ -86,26 +105,34 @@ void revolveAbout(Program& p, const AxisFrame& frame, float segments, float dip)
   }
   const float dipSine = std::sin(dip * radiansPerDegree);
   const int16_t firstSlice = cint(frame.first), lastSlice = cint(frame.last);
+  std::optional<std::vector<CopyAngle>> angles;
   for (int16_t at = firstSlice; dir > 0 ? at <= lastSlice : at >= lastSlice;
        at = static_cast<int16_t>(at + dir)) {
-    captureSlice(p.machine, frame.slice, at, cint(frame.from), cint(frame.to), s.lineBlock);
-    putSlice(p.machine, frame.slice, at, cint(frame.from), s.lineBlock, PutMode::Xor);
+    captureSlice(slices, at, cint(frame.from), cint(frame.to), held);
+    putSlice(slices, at, cint(frame.from), held, PutMode::Xor);
     const float r = std::abs(at - frame.axis);
-    copySlice(p, frame, r, dipSine * r, cint(step), cint(end));
+    if (!angles) angles = copyAngles(cint(step), cint(end));
+    copySlice(slices, held, frame, r, dipSine * r, *angles);
   }
 }
 
 }  // namespace
 
+// Rows are moved on the screen itself, columns in the screen held by columns: a copy may land on
+// any row, so every row is held.
 void revolveSlices(Program& p, float segments, bool horizontalAxis, float dip) {
   SessionState& s = p.state;
-  if (horizontalAxis)
-    revolveAbout(p, {Slice::row, s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX},
+  if (horizontalAxis) {
+    ScreenRows rows{p.machine};
+    revolveAbout(rows, s.lineBlock, {s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX},
                  segments, dip);
-  else
-    revolveAbout(p,
-                 {Slice::column, s.mods.pivotX, s.anchorX, s.farCornerX, s.anchorY, s.farCornerY},
-                 segments, dip);
+  } else {
+    workByColumns(p.machine, lastScreenRow, [&](ScreenColumns& columns) {
+      ColumnSlice held;
+      revolveAbout(columns, held,
+                   {s.mods.pivotX, s.anchorX, s.farCornerX, s.anchorY, s.farCornerY}, segments, dip);
+    });
+  }
 }
 
 void revolve(Program& p) {

@@ -1,14 +1,27 @@
 // One-pixel slices of the screen.
 #include "modify/slices.h"
 
-void captureSlice(Machine& m, Slice slice, int16_t at, int16_t from, int16_t to,
-                  std::span<int16_t> block) {
-  if (slice == Slice::column) captureBlock(m, at, from, at, to, block);
-  else captureBlock(m, from, at, to, at, block);
+void captureSlice(ScreenRows rows, int16_t y, int16_t from, int16_t to, LineBlock& block) {
+  captureBlock(rows.machine, from, y, to, y, block);
 }
 
-void putSlice(Machine& m, Slice slice, int16_t at, int16_t from, std::span<const int16_t> block,
+void putSlice(ScreenRows rows, int16_t y, int16_t from, const LineBlock& block, PutMode mode) {
+  putBlock(rows.machine, from, y, block, mode);
+}
+
+bool sliceFits(ScreenRows rows, int16_t y, int16_t from, const LineBlock& block) {
+  return blockFits(rows.machine, from, y, block);
+}
+
+void captureSlice(ScreenColumns& columns, int16_t x, int16_t from, int16_t to, ColumnSlice& slice) {
+  slice = captureColumn(columns, x, from, to);
+}
+
+void putSlice(ScreenColumns& columns, int16_t x, int16_t from, const ColumnSlice& slice,
               PutMode mode) {
-  if (slice == Slice::column) putBlock(m, at, from, block, mode);
-  else putBlock(m, from, at, block, mode);
+  putColumn(columns, x, from, slice, mode);
+}
+
+bool sliceFits(const ScreenColumns& columns, int16_t x, int16_t from, const ColumnSlice& slice) {
+  return columnFits(columns, x, from, slice.height);
 }

@@ -224,6 +224,12 @@ void extractNarrowRows(const Display& display, int bitOffset, int top, uint8_t* 
   }
 }
 
+// Whether a block part of that size, its top-left pixel at (x, y), lies wholly on the screen.
+bool partFits(const Display& display, int x, int y, int widthBits, int height) {
+  return widthBits > 0 && height > 0 && x >= 0 && y >= 0 &&
+         x * bitsPerPixel(display) + widthBits <= rowBytes * 8 && y + height <= screenHeight;
+}
+
 const uint8_t* blockBytes(std::span<const int16_t> block) {
   return reinterpret_cast<const uint8_t*>(block.data());
 }
@@ -442,6 +448,10 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   setGraphicsCursor(m, x2, y2);
 }
 
+bool blockFits(const Machine& m, int16_t x, int16_t y, std::span<const int16_t> block) {
+  return block.size() >= 2 && partFits(m.display, x, y, block[0], block[1]);
+}
+
 void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block, PutMode mode) {
   if (block.size() < 2) raiseError(ErrorNumber::illegalFunctionCall);
   putBlockPart(m, x, y, block, block[0], block[1], (block[0] + 7) / 8, mode);
@@ -451,9 +461,8 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
                   int16_t widthBits, int16_t height, int rowBytesInBlock, PutMode mode) {
   Display& display = m.display;
   requireGraphics(display);
-  if (widthBits <= 0 || height <= 0 || x < 0 || y < 0) raiseError(ErrorNumber::illegalFunctionCall);
+  if (!partFits(display, x, y, widthBits, height)) raiseError(ErrorNumber::illegalFunctionCall);
   const int bitOffset = x * bitsPerPixel(display);
-  if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(ErrorNumber::illegalFunctionCall);
   if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
   const uint8_t* rows = blockBytes(block) + 4;
   if (widthBits <= 8)

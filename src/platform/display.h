@@ -64,6 +64,9 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                   std::span<int16_t> block);
 void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
               PutMode mode = PutMode::Xor);
+// Whether putBlock can draw the block at (x, y): its header describes a block that lies wholly on
+// the screen.
+bool blockFits(const Machine& m, int16_t x, int16_t y, std::span<const int16_t> block);
 // Draws the top-left widthBits x height part of a block whose rows are rowBytes long.
 void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
                   int16_t widthBits, int16_t height, int rowBytes, PutMode mode);

@@ -58,7 +58,7 @@ struct Session {
     play([this] { startUp(program); });
     if (m.display.mode != mode) {
       keys = {extendedKey(scan::shiftTab)};
-      play([] { resumeAt(ResumePoint::pollKeys); });
+      playMore();
     }
   }
 
@@ -70,17 +70,36 @@ struct Session {
     }
   }
 
+  // The keys go on in the command loop, where the last ones left the program polling.
+  void playMore() {
+    play([] { resumeAt(ResumePoint::pollKeys); });
+  }
+
   // A square walked round a quarter of the keys a side, so every run starts where the last one
   // began. Kept out of line, so that bench/key_instructions.sh can count its instructions alone.
   [[gnu::noinline]] void playCursorKeys() {
     for (uint8_t code : {scan::right, scan::down, scan::left, scan::up})
       keys.insert(keys.end(), keysPerRun / 4, extendedKey(code));
-    play([] { resumeAt(ResumePoint::pollKeys); });
+    playMore();
+  }
+
+  // Whether Right takes the cursor a step right and Left back again.
+  bool stepsRightAndBack() {
+    const SessionState& s = program.state;
+    const int16_t x = s.cursorX;
+    keys = {extendedKey(scan::right)};
+    playMore();
+    const bool stepped = s.cursorX == x + 1;
+    keys = {extendedKey(scan::left)};
+    playMore();
+    return stepped && s.cursorX == x;
   }
 };
 
 void BM_CursorKeys(benchmark::State& state) {
   Session session(static_cast<int16_t>(state.range(0)));
+  if (session.program.machine.display.mode != state.range(0) || !session.stepsRightAndBack())
+    state.SkipWithError("the program is not in cursor mode in the mode asked for");
   for (auto _ : state) {
     session.playCursorKeys();
     benchmark::DoNotOptimize(session.program.machine.display.memory);

@@ -258,8 +258,10 @@ struct FieldWriter {
   }
   // Digits first..last-1 of the decimal's digits, counted from the left.
   void digits(const ShortDecimal& decimal, int first, int last) {
-    for (int i = first; i < last; ++i)
-      put(static_cast<char>('0' + decimal.digits / static_cast<uint32_t>(powersOfTen[decimal.count - 1 - i]) % 10));
+    for (int i = first; i < last; ++i) {
+      const auto place = static_cast<uint32_t>(powersOfTen[decimal.count - 1 - i]);
+      put(static_cast<char>('0' + decimal.digits / place % 10));
+    }
   }
 };
 

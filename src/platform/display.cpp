@@ -192,7 +192,8 @@ const uint8_t* blockBytes(std::span<const int16_t> block) {
 constexpr std::array<uint16_t, 256> widenedRows = [] {
   std::array<uint16_t, 256> rows{};
   for (int bits = 0; bits < 256; ++bits)
-    for (int i = 7; i >= 0; --i) rows[bits] = static_cast<uint16_t>(rows[bits] << 2 | ((bits >> i) & 1) * 3);
+    for (int i = 7; i >= 0; --i)
+      rows[bits] = static_cast<uint16_t>(rows[bits] << 2 | ((bits >> i) & 1) * 3);
   return rows;
 }();
 

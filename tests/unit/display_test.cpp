@@ -407,9 +407,10 @@ TEST(DisplayText, EveryGlyphIsDrawnAsSettingItsPixelsWouldDrawIt) {
           for (int j = 0; j < 8; ++j)
             setPixel(reference, int16_t((column - 1) * 8 + j), int16_t((place.row - 1) * 8 + i),
                      glyph[i] & (0x80 >> j) ? textColour(reference.display) : 0);
-        const auto [differs, _] = std::mismatch(drawn.display.memory.begin(), drawn.display.memory.end(),
-                                                reference.display.memory.begin());
-        ASSERT_EQ(differs - drawn.display.memory.begin(), videoMemorySize)
+        const auto& memory = drawn.display.memory;
+        const auto differs =
+            std::mismatch(memory.begin(), memory.end(), reference.display.memory.begin()).first;
+        ASSERT_EQ(differs - memory.begin(), videoMemorySize)
             << "first byte that differs; mode " << mode << " row " << place.row << " column "
             << column << " code " << code;
       }

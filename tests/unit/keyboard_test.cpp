@@ -145,7 +145,7 @@ TEST(KeyboardTraps, AHandlerMayEndOnlyThePollThatRanIt) {
     EXPECT_EQ(upCouldEnd, c.upEnds) << c.keys;
     EXPECT_EQ(ended, c.upEnds) << c.keys;
     EXPECT_EQ(key, c.upEnds ? "" : "x") << c.keys;
-    // An ended poll leaves the text cursor where the handler put it, as a handler that unwinds does.
+    // An ended poll leaves the text cursor where the handler put it, as an unwinding handler does.
     EXPECT_EQ(m.display.textColumn, c.upEnds ? 10 : 1) << c.keys;
     EXPECT_FALSE(canEndPoll(m)) << c.keys;
     EXPECT_EQ(pollKey(m), c.upEnds ? "x" : "") << c.keys;

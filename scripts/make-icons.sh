@@ -6,9 +6,9 @@
 #   sh scripts/make-icons.sh [BUILD_DIR [OUT_DIR]]    (default: build and packaging)
 set -eu
 cd "$(dirname "$0")/.."
-program="$(pwd)/${1:-build}/merigraf"
+program="$(cd "${1:-build}" 2>/dev/null && pwd)/merigraf"
 out="${2:-packaging}"
-[ -x "$program" ] || { echo "no $program: build first (sh scripts/build.sh)" >&2; exit 1; }
+[ -x "$program" ] || { echo "no ${1:-build}/merigraf: build first (sh scripts/build.sh)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 

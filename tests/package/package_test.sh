@@ -218,12 +218,15 @@ package_part() {
     field Depends | tr ',' '\n' | grep -q "^ *$library\( (>= [^)]*)\)\?$" || fail "Depends lacks $library: $(field Depends)"
   done
 
+  dpkg-deb -x "$package" "$work/x"
+  changelog=$(zcat "$work/x/usr/share/doc/merigraf/changelog.gz" | sed -n '1s/^merigraf (\([^)]*\)).*/\1/p')
+  [ "$changelog" = "$version" ] || fail "the changelog's last entry is $changelog, the package $version"
+
   expected_files | sed 's|^|usr/|' | sort >"$work/expected"
   dpkg-deb --fsys-tarfile "$package" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/packaged"
   same_files "the packaged files" "$work/expected" "$work/packaged"
 
   # No path into the source or build tree is left in the program that is installed.
-  dpkg-deb -x "$package" "$work/x"
   for tree in "$source" "$build"; do
     ! grep -q -F "$tree" "$work/x/usr/bin/merigraf" || fail "the packaged program holds the path $tree"
   done

@@ -16,14 +16,13 @@ set(packaged "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 
 configure_file("${packaging}/merigraf.metainfo.xml.in" "${packaged}/${MERIGRAF_APPSTREAM_ID}.metainfo.xml" @ONLY)
 configure_file("${packaging}/merigraf.1.in" "${packaged}/merigraf.1" @ONLY)
-configure_file("${packaging}/changelog" "${packaged}/changelog" COPYONLY)
 
 # Debian keeps manual pages and changelogs compressed, without a time stamp (-n) so that the same
 # page always gives the same bytes.
-foreach(page merigraf.1 changelog)
-  add_custom_command(OUTPUT "${packaged}/${page}.gz"
-    COMMAND gzip -9nf "${packaged}/${page}" -c > "${packaged}/${page}.gz"
-    DEPENDS "${packaged}/${page}" VERBATIM)
+foreach(page "${packaged}/merigraf.1" "${packaging}/changelog")
+  get_filename_component(name "${page}" NAME)
+  add_custom_command(OUTPUT "${packaged}/${name}.gz" COMMAND gzip -9nc "${page}" > "${packaged}/${name}.gz"
+    DEPENDS "${page}" VERBATIM)
 endforeach()
 add_custom_target(merigraf_packaging ALL DEPENDS "${packaged}/merigraf.1.gz" "${packaged}/changelog.gz")
 

@@ -247,6 +247,7 @@ dpkg_part() {
   dpkg_waiting -i "$package" || fail "dpkg -i"
   [ "$(command -v merigraf)" = /usr/bin/merigraf ] || fail "merigraf on PATH is $(command -v merigraf)"
   merigraf --version | grep -q "$version" || fail "merigraf --version: $(merigraf --version)"
+  [ "$(man -w merigraf)" = /usr/share/man/man1/merigraf.1.gz ] || fail "man merigraf finds $(man -w merigraf)"
   draw_and_store merigraf /usr/share/merigraf
 
   installed_here=""

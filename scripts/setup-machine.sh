@@ -7,6 +7,9 @@ PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libsdl2-dev libx11-dev
 libbenchmark-dev xvfb xdotool x11-apps"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+# The package tests: CPack's dependency lookup, lintian, the desktop entry, AppStream and manual
+# page checkers, and ImageMagick to compare the icons with what their key script draws.
+PACKAGES="$PACKAGES dpkg-dev lintian desktop-file-utils appstream man-db groff-base imagemagick"
 
 missing=""
 for package in $PACKAGES; do

@@ -13,6 +13,7 @@
 #include "platform/basic_numbers.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/platform_error.h"
 #include "platform/tone.h"
 #include "session/prompt_line.h"
 #include "session/session_state.h"
@@ -79,15 +80,38 @@ std::vector<CopyAngle> copyAngles(int16_t step, int16_t end) {
   return angles;
 }
 
-// The copies of one slice at distance r, with minor half-axis h.
+struct CopyPlace {
+  int16_t at, from;
+};
+
+// Where the copy at `angle` of a slice at distance r, with minor half-axis h, goes.
+CopyPlace copyPlace(const CopyAngle& angle, float r, float h, const AxisFrame& frame) {
+  const int16_t along = cint(angle.cosine * r);
+  const int16_t across = cint(angle.sine * h);
+  return {cint(along + frame.axis), cint(across + frame.from)};
+}
+
+template <typename Slices, typename Held>
+void drawCopies(Slices& slices, const Held& held, const std::vector<CopyPlace>& places,
+                size_t count) {
+  for (size_t k = 0; k < count; ++k) putSlice(slices, places[k].at, places[k].from, held, PutMode::Or);
+}
+
+// The copies of one slice. Their places are all worked out before the first is drawn, so that
+// the roundings of one copy need not wait for the drawing of the last; a place that no 16-bit
+// position holds fails only after the copies before it are drawn.
 template <typename Slices, typename Held>
 void copySlice(Slices& slices, const Held& held, const AxisFrame& frame, float r, float h,
-               const std::vector<CopyAngle>& angles) {
-  for (const CopyAngle& angle : angles) {
-    const int16_t along = cint(angle.cosine * r);
-    const int16_t across = cint(angle.sine * h);
-    putSlice(slices, cint(along + frame.axis), cint(across + frame.from), held, PutMode::Or);
+               const std::vector<CopyAngle>& angles, std::vector<CopyPlace>& places) {
+  places.resize(angles.size());
+  size_t placed = 0;
+  try {
+    for (; placed < angles.size(); ++placed) places[placed] = copyPlace(angles[placed], r, h, frame);
+  } catch (const PlatformError&) {
+    drawCopies(slices, held, places, placed);
+    throw;
   }
+  drawCopies(slices, held, places, places.size());
 }
 
 // A profile on the far side of the axis (at or past it) is taken from the rectangle's far edge
@@ -106,13 +130,14 @@ void revolveAbout(Slices& slices, Held& held, const AxisFrame& frame, float segm
   const float dipSine = std::sin(dip * radiansPerDegree);
   const int16_t firstSlice = cint(frame.first), lastSlice = cint(frame.last);
   std::optional<std::vector<CopyAngle>> angles;
+  std::vector<CopyPlace> places;
   for (int16_t at = firstSlice; dir > 0 ? at <= lastSlice : at >= lastSlice;
        at = static_cast<int16_t>(at + dir)) {
     captureSlice(slices, at, cint(frame.from), cint(frame.to), held);
     putSlice(slices, at, cint(frame.from), held, PutMode::Xor);
     const float r = std::abs(at - frame.axis);
     if (!angles) angles = copyAngles(cint(step), cint(end));
-    copySlice(slices, held, frame, r, dipSine * r, *angles);
+    copySlice(slices, held, frame, r, dipSine * r, *angles, places);
   }
 }
 

@@ -70,13 +70,15 @@ void columnsToRows(const ScreenColumns& columns, std::vector<int16_t>& block) {
     }
 }
 
+// The bits below bit n of a word, for n from 0 to 64.
+uint64_t bitsBelow(int n) { return n >= 64 ? ~0ull : (1ull << n) - 1; }
+
 // The bits of rows `from` to `from + height - 1`.
 ColumnBits rowsMask(int from, int height) {
   ColumnBits mask{};
-  for (int q = 0; q < 4; ++q) {
-    const int low = std::clamp(from - q * 64, 0, 64), high = std::clamp(from + height - q * 64, 0, 64);
-    if (high > low) mask[q] = (high == 64 ? ~0ull : (1ull << high) - 1) & ~((1ull << low) - 1);
-  }
+  for (int q = 0; q < 4; ++q)
+    mask[q] = bitsBelow(std::clamp(from + height - q * 64, 0, 64)) &
+              ~bitsBelow(std::clamp(from - q * 64, 0, 64));
   return mask;
 }
 
@@ -102,15 +104,22 @@ ColumnBits shiftedUp(const ColumnBits& bits, int n) {
   return moved;
 }
 
-uint64_t combinedWord(uint64_t screen, uint64_t bits, uint64_t mask, PutMode mode) {
-  switch (mode) {
-    case PutMode::Xor: return screen ^ bits;
-    case PutMode::Or: return screen | bits;
-    case PutMode::And: return screen & (bits | ~mask);
-    case PutMode::Pset: return (screen & ~mask) | bits;
-    case PutMode::Preset: return (screen & ~mask) | (~bits & mask);
+// The put modes on the four words of one bit of a column.
+template <PutMode mode>
+void combineColumn(ColumnBits& screen, const ColumnBits& bits, const ColumnBits& mask) {
+  for (int q = 0; q < 4; ++q) {
+    if constexpr (mode == PutMode::Xor) screen[q] ^= bits[q];
+    else if constexpr (mode == PutMode::Or) screen[q] |= bits[q];
+    else if constexpr (mode == PutMode::And) screen[q] &= bits[q] | ~mask[q];
+    else if constexpr (mode == PutMode::Pset) screen[q] = (screen[q] & ~mask[q]) | bits[q];
+    else screen[q] = (screen[q] & ~mask[q]) | (~bits[q] & mask[q]);
   }
-  return screen;
+}
+
+// The bits of a slice moved from the rows where it was captured to those from `top` on.
+ColumnBits movedTo(const ColumnBits& bits, int from, int top) {
+  if (top == from) return bits;
+  return top > from ? shiftedUp(bits, top - from) : shiftedDown(bits, from - top);
 }
 
 }  // namespace
@@ -135,33 +144,46 @@ void putColumns(Machine& m, const ScreenColumns& columns) {
   putBlock(m, 0, 0, block, PutMode::Pset);
 }
 
-ColumnSlice captureColumn(const ScreenColumns& columns, int16_t x, int16_t from, int16_t to) {
+void captureColumn(const ScreenColumns& columns, int16_t x, int16_t from, int16_t to,
+                   ColumnSlice& slice) {
   if (x < 0 || x >= columns.width || std::min(from, to) < 0 || std::max(from, to) >= screenRows)
     raiseError(ErrorNumber::illegalFunctionCall);
-  const int top = std::min(from, to), height = std::abs(to - from) + 1;
-  assert(top + height <= columns.lastRow + 1);
-  ColumnSlice slice;
-  slice.height = static_cast<int16_t>(height);
-  const ColumnBits mask = rowsMask(0, height);
+  slice.top = std::min(from, to);
+  slice.height = static_cast<int16_t>(std::abs(to - from) + 1);
+  assert(slice.top + slice.height <= columns.lastRow + 1);
+  slice.rows = rowsMask(slice.top, slice.height);
   for (int plane = 0; plane < columns.bitsPerPixel; ++plane) {
-    const ColumnBits rows = shiftedDown(columns.bits[x * columns.bitsPerPixel + plane], top);
-    for (int q = 0; q < 4; ++q) slice.planes[plane][q] = rows[q] & mask[q];
+    const ColumnBits& bits = columns.bits[x * columns.bitsPerPixel + plane];
+    for (int q = 0; q < 4; ++q) slice.planes[plane][q] = bits[q] & slice.rows[q];
   }
-  return slice;
 }
 
 bool columnFits(const ScreenColumns& columns, int16_t x, int16_t top, int16_t height) {
   return x >= 0 && top >= 0 && x < columns.width && top + height <= screenRows;
 }
 
+template <PutMode mode>
+void putColumnAs(ScreenColumns& columns, int16_t x, int16_t top, const ColumnSlice& slice) {
+  ColumnBits* screen = &columns.bits[x * columns.bitsPerPixel];
+  if (top == slice.top) {
+    for (int plane = 0; plane < columns.bitsPerPixel; ++plane)
+      combineColumn<mode>(screen[plane], slice.planes[plane], slice.rows);
+    return;
+  }
+  const ColumnBits mask = movedTo(slice.rows, slice.top, top);
+  for (int plane = 0; plane < columns.bitsPerPixel; ++plane)
+    combineColumn<mode>(screen[plane], movedTo(slice.planes[plane], slice.top, top), mask);
+}
+
 void putColumn(ScreenColumns& columns, int16_t x, int16_t top, const ColumnSlice& slice,
                PutMode mode) {
   if (!columnFits(columns, x, top, slice.height)) raiseError(ErrorNumber::illegalFunctionCall);
   assert(top + slice.height <= columns.lastRow + 1);
-  const ColumnBits mask = rowsMask(top, slice.height);
-  for (int plane = 0; plane < columns.bitsPerPixel; ++plane) {
-    ColumnBits& screen = columns.bits[x * columns.bitsPerPixel + plane];
-    const ColumnBits bits = shiftedUp(slice.planes[plane], top);
-    for (int q = 0; q < 4; ++q) screen[q] = combinedWord(screen[q], bits[q], mask[q], mode);
+  switch (mode) {
+    case PutMode::Xor: return putColumnAs<PutMode::Xor>(columns, x, top, slice);
+    case PutMode::Pset: return putColumnAs<PutMode::Pset>(columns, x, top, slice);
+    case PutMode::Preset: return putColumnAs<PutMode::Preset>(columns, x, top, slice);
+    case PutMode::Or: return putColumnAs<PutMode::Or>(columns, x, top, slice);
+    case PutMode::And: return putColumnAs<PutMode::And>(columns, x, top, slice);
   }
 }

@@ -17,11 +17,13 @@ struct Machine;
 // One bit of the pixels of a column: row y at bit y % 64 of word y / 64.
 using ColumnBits = std::array<uint64_t, 4>;
 
-// A column captured from its first row on, one ColumnBits for each bit of its pixels (the high
-// bit first): what a block one pixel wide holds.
+// A captured column, what a block one pixel wide holds: one ColumnBits for each bit of its
+// pixels (the high bit first), its rows left where they were captured, so that a column put back
+// at the height it came from needs no shift.
 struct ColumnSlice {
   std::array<ColumnBits, 2> planes{};
-  int16_t height = 0;
+  ColumnBits rows{};  // the rows it holds
+  int16_t top = 0, height = 0;
 };
 
 // Rows 0 to lastRow of the screen. Pixel column x is bits[x * bitsPerPixel] and, in the 320-pixel
@@ -36,7 +38,8 @@ void putColumns(Machine& m, const ScreenColumns& columns);
 
 // The screen's own captureBlock and putBlock of a one-pixel column, with the same error 5 off the
 // screen; the rows they reach must be held.
-ColumnSlice captureColumn(const ScreenColumns& columns, int16_t x, int16_t from, int16_t to);
+void captureColumn(const ScreenColumns& columns, int16_t x, int16_t from, int16_t to,
+                   ColumnSlice& slice);
 bool columnFits(const ScreenColumns& columns, int16_t x, int16_t top, int16_t height);
 void putColumn(ScreenColumns& columns, int16_t x, int16_t top, const ColumnSlice& slice,
                PutMode mode);

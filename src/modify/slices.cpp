@@ -14,7 +14,7 @@ bool sliceFits(ScreenRows rows, int16_t y, int16_t from, const LineBlock& block)
 }
 
 void captureSlice(ScreenColumns& columns, int16_t x, int16_t from, int16_t to, ColumnSlice& slice) {
-  slice = captureColumn(columns, x, from, to);
+  captureColumn(columns, x, from, to, slice);
 }
 
 void putSlice(ScreenColumns& columns, int16_t x, int16_t from, const ColumnSlice& slice,

@@ -88,7 +88,8 @@ using Bytes16 = uint8_t __attribute__((vector_size(16)));
 // Whole bytes, sixteen at a time: page strips, whole screens and most captures are put this way,
 // so the mode is chosen once for the row and not for each byte.
 template <PutMode mode>
-void combineWholeBytesAs(uint8_t* target, const uint8_t* source, int count) {
+[[gnu::always_inline]] inline void combineWholeBytesAs(uint8_t* target, const uint8_t* source,
+                                                       int count) {
   int i = 0;
   for (; i + 16 <= count; i += 16) {
     Bytes16 screen, bits;
@@ -100,21 +101,12 @@ void combineWholeBytesAs(uint8_t* target, const uint8_t* source, int count) {
   for (; i < count; ++i) target[i] = combined<mode>(target[i], source[i]);
 }
 
-void combineWholeBytes(uint8_t* target, const uint8_t* source, int count, PutMode mode) {
-  switch (mode) {
-    case PutMode::Pset: std::memcpy(target, source, count); break;
-    case PutMode::Xor: combineWholeBytesAs<PutMode::Xor>(target, source, count); break;
-    case PutMode::Or: combineWholeBytesAs<PutMode::Or>(target, source, count); break;
-    case PutMode::And: combineWholeBytesAs<PutMode::And>(target, source, count); break;
-    case PutMode::Preset: combineWholeBytesAs<PutMode::Preset>(target, source, count); break;
-  }
-}
-
 // A row of `count` bytes moved `shift` bits (1 to 7) toward its end, into `moved`, a word at a
-// time; bytes past the row count as 0. Both buffers have room for the word that passes the end.
-void shiftRowRight(const uint8_t* row, int rowBytesGiven, int count, int shift, uint8_t* moved) {
-  uint8_t padded[rowBytes + 16]{};
-  std::memcpy(padded, row, rowBytesGiven);
+// time; bytes past the row's `size` count as 0. `moved` has room for the word that passes the end.
+void shiftRowRight(const uint8_t* row, int size, int count, int shift, uint8_t* moved) {
+  uint8_t padded[rowBytes + 16];
+  std::memcpy(padded, row, size);
+  std::memset(padded + size, 0, 16);
   uint64_t previous = 0;
   for (int i = 0; i < count; i += 8) {
     const uint64_t word = loadRowWord(padded + i);
@@ -124,29 +116,24 @@ void shiftRowRight(const uint8_t* row, int rowBytesGiven, int count, int shift, 
 }
 
 // The same toward the row's start: `moved` begins with bit `shift` of the row's first byte.
-void shiftRowLeft(const uint8_t* row, int rowBytesGiven, int count, int shift, uint8_t* moved) {
-  uint8_t padded[rowBytes + 16]{};
-  std::memcpy(padded, row, rowBytesGiven);
+void shiftRowLeft(const uint8_t* row, int size, int count, int shift, uint8_t* moved) {
+  uint8_t padded[rowBytes + 16];
+  std::memcpy(padded, row, size);
+  std::memset(padded + size, 0, 16);
   for (int i = 0; i < count; i += 8)
     storeRowWord(moved + i, loadRowWord(padded + i) << shift | loadRowWord(padded + i + 8) >> (64 - shift));
 }
 
-// Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on. A row that does
-// not start on a byte boundary is first moved into line with the screen bytes under it, so that
-// only its first and last bytes need a mask.
-void combineRow(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits,
-                PutMode mode) {
+// Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on, where the row
+// does not start on a byte boundary: it is first moved into line with the screen bytes under it,
+// so that only its first and last bytes need a mask.
+template <PutMode mode>
+void combineRowAs(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits) {
   const int shift = bitOffset % 8;
   uint8_t* target = screenRow + bitOffset / 8;
-  const auto lastMask = static_cast<uint8_t>(0xFF00 >> ((shift + widthBits - 1) % 8 + 1));
-  if (shift == 0) {
-    const int whole = widthBits / 8;
-    combineWholeBytes(target, source, whole, mode);
-    if (widthBits % 8 != 0) combineByte(target[whole], source[whole], lastMask, mode);
-    return;
-  }
   const int count = (shift + widthBits + 7) / 8;
   const auto firstMask = static_cast<uint8_t>(0xFF >> shift);
+  const auto lastMask = static_cast<uint8_t>(0xFF00 >> ((shift + widthBits - 1) % 8 + 1));
   uint8_t bits[rowBytes + 8];
   shiftRowRight(source, (widthBits + 7) / 8, count, shift, bits);
   if (count == 1) {
@@ -154,7 +141,7 @@ void combineRow(uint8_t* screenRow, int bitOffset, const uint8_t* source, int wi
     return;
   }
   combineByte(target[0], bits[0], firstMask, mode);
-  combineWholeBytes(target + 1, bits + 1, count - 2, mode);
+  combineWholeBytesAs<mode>(target + 1, bits + 1, count - 2);
   combineByte(target[count - 1], bits[count - 1], lastMask, mode);
 }
 
@@ -174,40 +161,65 @@ void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int wi
   if (widthBits % 8 != 0) target[count - 1] &= static_cast<uint8_t>(0xFF00 >> (widthBits % 8));
 }
 
-// A block row of at most eight bits lies in one screen byte or straddles two. The rows of a
-// one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
-// the hundred: the combine mode is chosen once for the whole block, not for each row.
 // rowOffset for the rows of the screen, which are never negative.
-unsigned narrowRowOffset(unsigned y) { return (y & 1) * 8192 + (y >> 1) * 80; }
+unsigned screenRowOffset(unsigned y) { return (y & 1) * 8192 + (y >> 1) * 80; }
 
-struct NarrowRows {
+// The rows of a block as a put lays them on the screen.
+struct BlockRows {
   int bitOffset, top;
   const uint8_t* rows;
   int rowStride, widthBits, height;
 };
 
+// A block row of at most eight bits lies in one screen byte or straddles two. The rows of a
+// one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
+// the hundred.
 template <PutMode mode>
-void putNarrowRowsAs(Display& display, const NarrowRows& block) {
+void putNarrowRowAs(Display& display, const BlockRows& block, int r) {
   const int shift = block.bitOffset % 8, byte = block.bitOffset / 8;
   const auto mask = static_cast<uint8_t>(0xFF00 >> block.widthBits);
-  const auto firstMask = static_cast<uint8_t>(mask >> shift);
-  const auto spillMask = static_cast<uint8_t>(mask << (8 - shift));
+  uint8_t* target = &display.memory[screenRowOffset(block.top + r) + byte];
+  const uint8_t bits = block.rows[r * block.rowStride];
+  combineByte(target[0], static_cast<uint8_t>(bits >> shift), static_cast<uint8_t>(mask >> shift), mode);
+  if (const auto spill = static_cast<uint8_t>(mask << (8 - shift)); spill != 0)
+    combineByte(target[1], static_cast<uint8_t>(bits << (8 - shift)), spill, mode);
+}
+
+// Rows that start on a byte boundary: whole bytes, all but a last byte that a row only partly
+// covers. Page strips, whole screens and most captures are put this way.
+template <PutMode mode>
+void putAlignedRowAs(Display& display, const BlockRows& block, int r) {
+  const int whole = block.widthBits / 8;
+  uint8_t* target = &display.memory[screenRowOffset(block.top + r) + block.bitOffset / 8];
+  const uint8_t* source = block.rows + r * block.rowStride;
+  combineWholeBytesAs<mode>(target, source, whole);
+  if (block.widthBits % 8 != 0)
+    combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (block.widthBits % 8)), mode);
+}
+
+template <PutMode mode>
+void putShiftedRowAs(Display& display, const BlockRows& block, int r) {
+  combineRowAs<mode>(&display.memory[screenRowOffset(block.top + r)], block.bitOffset,
+                     block.rows + r * block.rowStride, block.widthBits);
+}
+
+template <PutMode mode>
+void putRowsAs(Display& display, const BlockRows& block) {
   for (int r = 0; r < block.height; ++r) {
-    uint8_t* target = &display.memory[narrowRowOffset(block.top + r) + byte];
-    const uint8_t bits = block.rows[r * block.rowStride];
-    combineByte(target[0], static_cast<uint8_t>(bits >> shift), firstMask, mode);
-    if (spillMask != 0)
-      combineByte(target[1], static_cast<uint8_t>(bits << (8 - shift)), spillMask, mode);
+    if (block.widthBits <= 8) putNarrowRowAs<mode>(display, block, r);
+    else if (block.bitOffset % 8 == 0) putAlignedRowAs<mode>(display, block, r);
+    else putShiftedRowAs<mode>(display, block, r);
   }
 }
 
-void putNarrowRows(Display& display, const NarrowRows& block, PutMode mode) {
+// The combine mode is chosen once for the whole block, not for each row.
+void putRows(Display& display, const BlockRows& block, PutMode mode) {
   switch (mode) {
-    case PutMode::Xor: return putNarrowRowsAs<PutMode::Xor>(display, block);
-    case PutMode::Pset: return putNarrowRowsAs<PutMode::Pset>(display, block);
-    case PutMode::Preset: return putNarrowRowsAs<PutMode::Preset>(display, block);
-    case PutMode::Or: return putNarrowRowsAs<PutMode::Or>(display, block);
-    case PutMode::And: return putNarrowRowsAs<PutMode::And>(display, block);
+    case PutMode::Xor: return putRowsAs<PutMode::Xor>(display, block);
+    case PutMode::Pset: return putRowsAs<PutMode::Pset>(display, block);
+    case PutMode::Preset: return putRowsAs<PutMode::Preset>(display, block);
+    case PutMode::Or: return putRowsAs<PutMode::Or>(display, block);
+    case PutMode::And: return putRowsAs<PutMode::And>(display, block);
   }
 }
 
@@ -217,7 +229,7 @@ void extractNarrowRows(const Display& display, int bitOffset, int top, uint8_t* 
   const bool spills = shift + widthBits > 8;
   const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
   for (int r = 0; r < height; ++r) {
-    const uint8_t* source = &display.memory[narrowRowOffset(top + r) + byte];
+    const uint8_t* source = &display.memory[screenRowOffset(top + r) + byte];
     int value = source[0] << shift;
     if (spills) value |= source[1] >> (8 - shift);
     rows[r] = static_cast<uint8_t>(value & mask);
@@ -474,13 +486,7 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
   if (!partFits(display, x, y, widthBits, height)) raiseError(ErrorNumber::illegalFunctionCall);
   const int bitOffset = x * bitsPerPixel(display);
   if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
-  const uint8_t* rows = blockBytes(block) + 4;
-  if (widthBits <= 8)
-    putNarrowRows(display, {bitOffset, y, rows, rowBytesInBlock, widthBits, height}, mode);
-  else
-    for (int r = 0; r < height; ++r)
-      combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock,
-                 widthBits, mode);
+  putRows(display, {bitOffset, y, blockBytes(block) + 4, rowBytesInBlock, widthBits, height}, mode);
   setGraphicsCursor(m, x, y);
   touch(display);
 }

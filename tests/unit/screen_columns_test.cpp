@@ -65,7 +65,8 @@ TEST(ScreenColumns, AColumnMovesAsPixelByPixel) {
           expected.at(target, c.top + i) =
               combinedPixel(mode, before.at(target, c.top + i), before.at(x, top + i), mask);
         workByColumns(m, 199, [&](ScreenColumns& columns) {
-          const ColumnSlice slice = captureColumn(columns, x, c.from, c.to);
+          ColumnSlice slice;
+          captureColumn(columns, x, c.from, c.to, slice);
           EXPECT_EQ(slice.height, height);
           putColumn(columns, target, c.top, slice, mode);
         });
@@ -91,9 +92,10 @@ TEST(ScreenColumns, OffTheScreenIsErrorFiveAfterWhatWasMoved) {
     expected.at(10, 10) = 0;
     const int16_t error = errorOf([&] {
       workByColumns(m, 199, [&](ScreenColumns& columns) {
-        const ColumnSlice one = captureColumn(columns, 10, 10, 10);
+        ColumnSlice one, slice;
+        captureColumn(columns, 10, 10, 10, one);
         putColumn(columns, 10, 10, one, PutMode::Xor);
-        const ColumnSlice slice = captureColumn(columns, 0, 0, int16_t(c.height - 1));
+        captureColumn(columns, 0, 0, int16_t(c.height - 1), slice);
         EXPECT_EQ(columnFits(columns, c.x, c.top, c.height), c.fits);
         putColumn(columns, c.x, c.top, slice, PutMode::Pset);
         for (int i = 0; i < c.height; ++i) expected.at(c.x, c.top + i) = expected.at(0, i);
@@ -104,8 +106,9 @@ TEST(ScreenColumns, OffTheScreenIsErrorFiveAfterWhatWasMoved) {
   }
   MachineInMode m(2);
   workByColumns(m, 50, [&](ScreenColumns& columns) {
-    EXPECT_EQ(errorOf([&] { captureColumn(columns, 640, 0, 5); }), 5);
-    EXPECT_EQ(errorOf([&] { captureColumn(columns, 3, -1, 5); }), 5);
+    ColumnSlice slice;
+    EXPECT_EQ(errorOf([&] { captureColumn(columns, 640, 0, 5, slice); }), 5);
+    EXPECT_EQ(errorOf([&] { captureColumn(columns, 3, -1, 5, slice); }), 5);
   });
   EXPECT_EQ(errorOf([&] { captureColumns(m, -1); }), 5);
 }

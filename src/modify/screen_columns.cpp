@@ -70,15 +70,18 @@ void columnsToRows(const ScreenColumns& columns, std::vector<int16_t>& block) {
     }
 }
 
-// The bits below bit n of a word, for n from 0 to 64.
-uint64_t bitsBelow(int n) { return n >= 64 ? ~0ull : (1ull << n) - 1; }
+// For each n from 0 to 200, the bits of rows 0 to n - 1.
+constexpr std::array<ColumnBits, screenRows + 1> rowsBelow = [] {
+  std::array<ColumnBits, screenRows + 1> table{};
+  for (int n = 0; n <= screenRows; ++n)
+    for (int y = 0; y < n; ++y) table[n][y / 64] |= 1ull << (y % 64);
+  return table;
+}();
 
 // The bits of rows `from` to `from + height - 1`.
 ColumnBits rowsMask(int from, int height) {
-  ColumnBits mask{};
-  for (int q = 0; q < 4; ++q)
-    mask[q] = bitsBelow(std::clamp(from + height - q * 64, 0, 64)) &
-              ~bitsBelow(std::clamp(from - q * 64, 0, 64));
+  ColumnBits mask;
+  for (int q = 0; q < 4; ++q) mask[q] = rowsBelow[from + height][q] & ~rowsBelow[from][q];
   return mask;
 }
 

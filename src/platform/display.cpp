@@ -101,48 +101,42 @@ template <PutMode mode>
   for (; i < count; ++i) target[i] = combined<mode>(target[i], source[i]);
 }
 
-// A row of `count` bytes moved `shift` bits (1 to 7) toward its end, into `moved`, a word at a
-// time; bytes past the row's `size` count as 0. `moved` has room for the word that passes the end.
-void shiftRowRight(const uint8_t* row, int size, int count, int shift, uint8_t* moved) {
-  uint8_t padded[rowBytes + 16];
-  std::memcpy(padded, row, size);
-  std::memset(padded + size, 0, 16);
-  uint64_t previous = 0;
-  for (int i = 0; i < count; i += 8) {
-    const uint64_t word = loadRowWord(padded + i);
-    storeRowWord(moved + i, word >> shift | previous << (64 - shift));
-    previous = word;
-  }
+// Word `i` (a byte index) of a row of `size` bytes: the bytes past the row count as 0.
+uint64_t rowWordOf(const uint8_t* row, int size, int i) {
+  if (i + 8 <= size) return loadRowWord(row + i);
+  uint64_t word = 0;
+  for (int k = 0; i + k < size; ++k) word |= static_cast<uint64_t>(row[i + k]) << (56 - 8 * k);
+  return word;
 }
 
-// The same toward the row's start: `moved` begins with bit `shift` of the row's first byte.
-void shiftRowLeft(const uint8_t* row, int size, int count, int shift, uint8_t* moved) {
-  uint8_t padded[rowBytes + 16];
-  std::memcpy(padded, row, size);
-  std::memset(padded + size, 0, 16);
-  for (int i = 0; i < count; i += 8)
-    storeRowWord(moved + i, loadRowWord(padded + i) << shift | loadRowWord(padded + i + 8) >> (64 - shift));
+// Bits `low` to `high` - 1 of a row word, counted from its most significant end (low below 64).
+uint64_t wordBits(int low, int high) {
+  return (high >= 64 ? ~0ull : ~(~0ull >> high)) & (~0ull >> low);
 }
 
 // Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on, where the row
-// does not start on a byte boundary: it is first moved into line with the screen bytes under it,
-// so that only its first and last bytes need a mask.
+// does not start on a byte boundary: each screen word takes the row's bits moved by the same
+// amount, the first under a mask that keeps the screen's bits before the row. The word that holds
+// the row's last byte is combined byte by byte, so that nothing past the row is touched.
 template <PutMode mode>
 void combineRowAs(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits) {
-  const int shift = bitOffset % 8;
+  const int shift = bitOffset % 8, size = (widthBits + 7) / 8;
+  const int endBit = shift + widthBits, count = (endBit + 7) / 8;
   uint8_t* target = screenRow + bitOffset / 8;
-  const int count = (shift + widthBits + 7) / 8;
-  const auto firstMask = static_cast<uint8_t>(0xFF >> shift);
-  const auto lastMask = static_cast<uint8_t>(0xFF00 >> ((shift + widthBits - 1) % 8 + 1));
-  uint8_t bits[rowBytes + 8];
-  shiftRowRight(source, (widthBits + 7) / 8, count, shift, bits);
-  if (count == 1) {
-    combineByte(target[0], bits[0], firstMask & lastMask, mode);
-    return;
+  uint64_t previous = 0, mask = ~0ull >> shift;
+  int i = 0;
+  for (; i + 8 < count; i += 8, mask = ~0ull) {
+    const uint64_t word = loadRowWord(source + i);
+    const uint64_t bits = word >> shift | previous << (64 - shift);
+    previous = word;
+    const uint64_t screen = loadRowWord(target + i);
+    storeRowWord(target + i, (screen & ~mask) | (combined<mode>(screen, bits) & mask));
   }
-  combineByte(target[0], bits[0], firstMask, mode);
-  combineWholeBytesAs<mode>(target + 1, bits + 1, count - 2);
-  combineByte(target[count - 1], bits[count - 1], lastMask, mode);
+  const uint64_t bits = rowWordOf(source, size, i) >> shift | previous << (64 - shift);
+  mask &= wordBits(0, endBit - 8 * i);
+  for (int k = 0; i + k < count; ++k)
+    combineByte(target[i + k], static_cast<uint8_t>(bits >> (56 - 8 * k)),
+                static_cast<uint8_t>(mask >> (56 - 8 * k)), mode);
 }
 
 // Copies `widthBits` bits of a screen row from bit `bitOffset` into a block row; the spare low
@@ -151,12 +145,17 @@ void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int wi
   const int shift = bitOffset % 8;
   const int count = (widthBits + 7) / 8;
   const uint8_t* source = screenRow + bitOffset / 8;
+  const int available = rowBytes - bitOffset / 8;
   if (shift == 0) {
     std::memcpy(target, source, count);
   } else {
-    uint8_t moved[rowBytes + 8];
-    shiftRowLeft(source, rowBytes - bitOffset / 8, count, shift, moved);
-    std::memcpy(target, moved, count);
+    for (int i = 0; i < count; i += 8) {
+      const uint64_t word = rowWordOf(source, available, i) << shift |
+                            rowWordOf(source, available, i + 8) >> (64 - shift);
+      if (i + 8 <= count) storeRowWord(target + i, word);
+      else
+        for (int k = 0; i + k < count; ++k) target[i + k] = static_cast<uint8_t>(word >> (56 - 8 * k));
+    }
   }
   if (widthBits % 8 != 0) target[count - 1] &= static_cast<uint8_t>(0xFF00 >> (widthBits % 8));
 }

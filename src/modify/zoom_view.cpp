@@ -185,11 +185,20 @@ ViewCosines askViewAngles(Program& p) {
 
 }  // namespace
 
+void zoomSlices(Program& p, float z) {
+  if (z < 1) enlarge(p, z);
+  else reduce(p, z);
+}
+
+void viewSlices(Program& p, float cH, float cV) {
+  if (cH != 1) gatherRows(p, lowestDrawingRow, [cH](int16_t r) { return cint(r * cH); });
+  if (cV != 1) gatherColumns(p, cint(lowestDrawingRow * cH), [cV](int16_t c) { return cint(c * cV); });
+}
+
 void zoomScreen(Program& p) {
   const float z = askScaleFactor(p);
   hideCursor(p);
-  if (z < 1) enlarge(p, z);
-  else reduce(p, z);
+  zoomSlices(p, z);
   askZoomCorrect(p, z);
 }
 
@@ -197,9 +206,6 @@ void zoomScreen(Program& p) {
 void viewScreen(Program& p) {
   const ViewCosines view = askViewAngles(p);
   hideCursor(p);
-  if (view.cH != 1)
-    gatherRows(p, lowestDrawingRow, [&view](int16_t r) { return cint(r * view.cH); });
-  if (view.cV != 1)
-    gatherColumns(p, cint(lowestDrawingRow * view.cH), [&view](int16_t c) { return cint(c * view.cV); });
+  viewSlices(p, view.cH, view.cV);
   resumeAt(ResumePoint::confirmResult);
 }

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/machine.h"
+#include "session/session_state.h"
 
 // One colour a pixel, row after row: what getPixel reads everywhere on the screen.
 struct Picture {
@@ -60,4 +64,55 @@ inline testing::AssertionResult samePicture(const Picture& actual, const Picture
         return testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << actual.at(x, y)
                                            << ", the reference has " << expected.at(x, y);
   return testing::AssertionSuccess();
+}
+
+// A program in `mode` on a random screen, its screen ratio at 1.
+inline std::unique_ptr<Program> programOnRandomScreen(int16_t mode, unsigned seed, double lit = 0.5) {
+  auto p = std::make_unique<Program>();
+  setScreenMode(p->machine, mode);
+  p->state.screenMode = mode;
+  p->state.screenRatio = 1;
+  fillRandom(p->machine, seed, lit);
+  return p;
+}
+
+// --- slices moved pixel by pixel, as references ---
+
+enum class Across { column, row };
+
+// The pixels of the column (or row) `at`, from `from` to `to` across it; empty when a corner lies
+// off the screen, as captureBlock refuses it.
+inline std::vector<int16_t> sliceOf(const Picture& picture, Across kind, int at, int from, int to) {
+  const int length = kind == Across::column ? 200 : picture.width;
+  const int breadth = kind == Across::column ? picture.width : 200;
+  if (at < 0 || at >= breadth || std::min(from, to) < 0 || std::max(from, to) >= length) return {};
+  std::vector<int16_t> pixels;
+  for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+    pixels.push_back(kind == Across::column ? picture.at(at, i) : picture.at(i, at));
+  return pixels;
+}
+
+inline int16_t putModeOf(PutMode mode, int16_t screen, int16_t block, int16_t colourMask) {
+  switch (mode) {
+    case PutMode::Xor: return int16_t(screen ^ block);
+    case PutMode::Pset: return block;
+    case PutMode::Preset: return int16_t(~block & colourMask);
+    case PutMode::Or: return int16_t(screen | block);
+    case PutMode::And: return int16_t(screen & block);
+  }
+  return -1;
+}
+
+// Puts the pixels at `at` from `from` across; false, with nothing drawn, when they would leave the
+// screen, as putBlock refuses them.
+inline bool putSliceOn(Picture& picture, Across kind, int at, int from,
+                       const std::vector<int16_t>& pixels, PutMode mode, int16_t colourMask) {
+  const int length = kind == Across::column ? 200 : picture.width;
+  const int breadth = kind == Across::column ? picture.width : 200;
+  if (at < 0 || at >= breadth || from < 0 || from + int(pixels.size()) > length) return false;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    int16_t& pixel = kind == Across::column ? picture.at(at, from + int(i)) : picture.at(from + int(i), at);
+    pixel = putModeOf(mode, pixel, pixels[i], colourMask);
+  }
+  return true;
 }

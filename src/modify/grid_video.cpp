@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "modify/screen_copy.h"
 #include "platform/basic_numbers.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -70,21 +71,18 @@ using RowBits = std::array<uint64_t, rowWords>;
 // The screen captured whole, and for every row the pixels that are not colour 0, each at its
 // first bit: a neighbour one pixel to the left or right is then a shift by a pixel's bits.
 struct GridScreen {
-  int bits = 1;
-  std::vector<int16_t> block = std::vector<int16_t>(2 + 200 * 80 / 2);
+  ScreenCopy copy;
   std::array<RowBits, 200> lit{};
 
-  uint8_t* row(int y) { return reinterpret_cast<uint8_t*>(block.data()) + 4 + y * 80; }
+  int bits() const { return copy.bitsPerPixel; }
 };
 
 GridScreen captureGridScreen(Machine& m) {
-  GridScreen screen;
-  screen.bits = bitsPerPixel(m.display);
-  captureBlock(m, 0, 0, static_cast<int16_t>(screenWidth(m.display) - 1), lastRow, screen.block);
+  GridScreen screen{captureScreen(m)};
   for (int y = 0; y <= lastRow; ++y)
     for (int k = 0; k < rowWords; ++k) {
-      const uint64_t word = loadRowWord(screen.row(y) + 8 * k);
-      screen.lit[y][k] = screen.bits == 1 ? word : (word | word << 1) & 0xAAAAAAAAAAAAAAAAull;
+      const uint64_t word = loadRowWord(screen.copy.row(y) + 8 * k);
+      screen.lit[y][k] = screen.bits() == 1 ? word : (word | word << 1) & 0xAAAAAAAAAAAAAAAAull;
     }
   return screen;
 }
@@ -104,7 +102,7 @@ RowBits movedLeft(const RowBits& row, int bits) {
 }
 
 bool litAt(const GridScreen& screen, int x, int y) {
-  const int bit = x * screen.bits;
+  const int bit = x * screen.bits();
   return (screen.lit[y][bit / 64] >> (63 - bit % 64) & 1) != 0;
 }
 
@@ -119,12 +117,12 @@ bool blankAround(const GridScreen& screen, int width, int x, int y) {
 
 // The dots of a row, at their first bits, in colour `value`.
 void setDots(GridScreen& screen, int y, const RowBits& dots, uint8_t value) {
-  const uint64_t colour = screen.bits == 1 ? (value ? ~0ull : 0) : 0x5555555555555555ull * value;
+  const uint64_t colour = screen.bits() == 1 ? (value ? ~0ull : 0) : 0x5555555555555555ull * value;
   for (int k = 0; k < rowWords; ++k) {
     if (dots[k] == 0) continue;
-    const uint64_t pixels = screen.bits == 1 ? dots[k] : dots[k] | dots[k] >> 1;
-    const uint64_t word = loadRowWord(screen.row(y) + 8 * k);
-    storeRowWord(screen.row(y) + 8 * k, (word & ~pixels) | (colour & pixels));
+    const uint64_t pixels = screen.bits() == 1 ? dots[k] : dots[k] | dots[k] >> 1;
+    const uint64_t word = loadRowWord(screen.copy.row(y) + 8 * k);
+    storeRowWord(screen.copy.row(y) + 8 * k, (word & ~pixels) | (colour & pixels));
     screen.lit[y][k] = value != 0 ? screen.lit[y][k] | dots[k] : screen.lit[y][k] & ~dots[k];
   }
 }
@@ -147,14 +145,14 @@ struct GridWalk {
 void layApartDots(GridScreen& screen, const GridWalk& walk) {
   RowBits candidates{};
   for (int x = 1; notPast(x, std::min(walk.lastColumn, walk.width - 2), walk.dx); x += walk.dx)
-    addPixel(candidates, screen.bits, x);
+    addPixel(candidates, screen.bits(), x);
   for (int y = 1; notPast(y, lastRow - 1, walk.dy); y += walk.dy) {
     RowBits around{}, dots{};
     for (int k = 0; k < rowWords; ++k) around[k] = screen.lit[y - 1][k] | screen.lit[y + 1][k];
-    const RowBits aroundLeft = movedRight(around, screen.bits);
-    const RowBits aroundRight = movedLeft(around, screen.bits);
-    const RowBits left = movedRight(screen.lit[y], screen.bits);
-    const RowBits right = movedLeft(screen.lit[y], screen.bits);
+    const RowBits aroundLeft = movedRight(around, screen.bits());
+    const RowBits aroundRight = movedLeft(around, screen.bits());
+    const RowBits left = movedRight(screen.lit[y], screen.bits());
+    const RowBits right = movedLeft(screen.lit[y], screen.bits());
     for (int k = 0; k < rowWords; ++k)
       dots[k] = candidates[k] & ~(around[k] | aroundLeft[k] | aroundRight[k] | left[k] | right[k]);
     setDots(screen, y, dots, walk.value);
@@ -168,7 +166,7 @@ void layTouchingDots(GridScreen& screen, const GridWalk& walk) {
     for (int y = 1; notPast(y, lastRow, walk.dy); y += walk.dy)
       if (blankAround(screen, walk.width, x, y)) {
         RowBits dot{};
-        addPixel(dot, screen.bits, x);
+        addPixel(dot, screen.bits(), x);
         setDots(screen, y, dot, walk.value);
       }
 }
@@ -202,10 +200,10 @@ void layGrid(Program& p) {
     if (anyDot(screen, walk, x, y)) setPixel(m, x, y, colour);
     return;
   }
-  walk.value = static_cast<uint8_t>(colour & ((1 << screen.bits) - 1));
+  walk.value = static_cast<uint8_t>(colour & ((1 << screen.bits()) - 1));
   if (walk.dx == 1 || walk.dy == 1) layTouchingDots(screen, walk);
   else layApartDots(screen, walk);
-  putBlock(m, 0, 0, screen.block, PutMode::Pset);
+  putScreen(m, screen.copy);
 }
 
 // Byte-wide strips, all of them side by side: one capture of the whole drawing area inverts as a

@@ -25,13 +25,6 @@
 
 namespace {
 
-// What one scan of the zone adds up. The sums are kept as offsets from the zone's middle, summed
-// in single precision column by column, top to bottom, so a centre comes out as it always has.
-struct ZoneSums {
-  float pixelCount = 0, sumX = 0, sumY = 0;
-  float zoneMidX = 0, zoneMidY = 0;
-};
-
 // --- the zone read once ---
 
 // What the zone holds of one colour, in whole numbers: its pixels, the sums of their columns and
@@ -198,12 +191,8 @@ void sumPixelByPixel(const ZonePixels& zone, int16_t c, ZoneSums& sums) {
       }
 }
 
-ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
-  SessionState& s = p.state;
-  clearPromptArea(p);
-  printText(p.machine, "Calculating for color");
-  printNumber(p.machine, c);
-  printText(p.machine, s.busySuffix);
+ZoneSums sumsOf(Program& p, ZonePixels& zone, int16_t c) {
+  const SessionState& s = p.state;
   ZoneSums sums;
   sums.zoneMidX = (s.farCornerX + s.anchorX) * 0.5f;
   sums.zoneMidY = (s.farCornerY + s.anchorY) * 0.5f;
@@ -219,6 +208,14 @@ ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
     }
   sumPixelByPixel(zone, c, sums);
   return sums;
+}
+
+ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
+  clearPromptArea(p);
+  printText(p.machine, "Calculating for color");
+  printNumber(p.machine, c);
+  printText(p.machine, p.state.busySuffix);
+  return sumsOf(p, zone, c);
 }
 
 // A centre weighted by densities of both signs can lie far outside the screen. It is kept at the
@@ -345,6 +342,11 @@ std::array<int16_t, 4> askDensities(Program& p) {
 }
 
 }  // namespace
+
+ZoneSums colourSums(Program& p, int16_t c) {
+  ZonePixels zone;
+  return sumsOf(p, zone, c);
+}
 
 const FunctionRow calculateRow{.key = 5,
                                .label = "calculate",

@@ -3,7 +3,10 @@
 // The angles advance in whole degrees, as 16-bit integers.
 #include "modify/revolution.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -11,6 +14,7 @@
 
 #include "modify/slices.h"
 #include "platform/basic_numbers.h"
+#include "platform/display.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/platform_error.h"
@@ -84,17 +88,64 @@ struct CopyPlace {
   int16_t at, from;
 };
 
+// A whole offset added to a position and rounded. On a whole position, as marks and pivots almost
+// always are, the sum is exact and needs no rounding.
+int16_t offsetPosition(int16_t offset, float position) {
+  if (position == std::floor(position) && std::abs(position) < 32768) {
+    const int sum = offset + static_cast<int>(position);
+    if (sum >= INT16_MIN && sum <= INT16_MAX) return static_cast<int16_t>(sum);
+  }
+  return cint(offset + position);
+}
+
 // Where the copy at `angle` of a slice at distance r, with minor half-axis h, goes.
 CopyPlace copyPlace(const CopyAngle& angle, float r, float h, const AxisFrame& frame) {
   const int16_t along = cint(angle.cosine * r);
   const int16_t across = cint(angle.sine * h);
-  return {cint(along + frame.axis), cint(across + frame.from)};
+  return {offsetPosition(along, frame.axis), offsetPosition(across, frame.from)};
 }
 
-template <typename Slices, typename Held>
-void drawCopies(Slices& slices, const Held& held, const std::vector<CopyPlace>& places,
+void drawCopies(ScreenColumns& columns, const ColumnSlice& held, const std::vector<CopyPlace>& places,
                 size_t count) {
-  for (size_t k = 0; k < count; ++k) putSlice(slices, places[k].at, places[k].from, held, PutMode::Or);
+  for (size_t k = 0; k < count; ++k) putSlice(columns, places[k].at, places[k].from, held, PutMode::Or);
+}
+
+// A row moved `pixels` places into its first screen byte: as many blank pixels before it. The
+// bytes of a line block past its row are never drawn, so the row is moved a whole word at a time.
+LineBlock movedInto(const LineBlock& row, int pixels, int bits) {
+  const int shift = pixels * bits, size = (row[0] + 7) / 8;
+  LineBlock moved;
+  moved[0] = static_cast<int16_t>(row[0] + shift);
+  moved[1] = 1;
+  const auto* from = reinterpret_cast<const uint8_t*>(row.data()) + 4;
+  auto* to = reinterpret_cast<uint8_t*>(moved.data()) + 4;
+  uint64_t previous = 0;
+  for (int i = 0; i <= size; i += 8) {
+    const uint64_t word = loadRowWord(from + i);
+    storeRowWord(to + i, word >> shift | previous << (64 - shift));
+    previous = word;
+  }
+  return moved;
+}
+
+// The copies of a row are put in Or mode, where the blank bits of a block draw nothing, so a copy
+// may be put from the start of the screen byte it begins in, with as many blank pixels before it:
+// the row is moved once to each place in a byte where copies begin, not again at every copy. A
+// copy off the screen fails as its own placement would.
+void drawCopies(CopyRows& rows, const LineBlock& held, const std::vector<CopyPlace>& places,
+                size_t count) {
+  const int bits = rows.copy.bitsPerPixel;
+  std::array<std::optional<LineBlock>, 8> movedRows;
+  for (size_t k = 0; k < count; ++k) {
+    const CopyPlace& place = places[k];
+    const int inByte = place.from >= 0 ? place.from & (8 / bits - 1) : 0;
+    if (inByte == 0 || !sliceFits(rows, place.at, place.from, held)) {
+      putSlice(rows, place.at, place.from, held, PutMode::Or);
+      continue;
+    }
+    if (!movedRows[inByte]) movedRows[inByte] = movedInto(held, inByte, bits);
+    putSlice(rows, place.at, static_cast<int16_t>(place.from - inByte), *movedRows[inByte], PutMode::Or);
+  }
 }
 
 // The copies of one slice. Their places are all worked out before the first is drawn, so that
@@ -143,14 +194,16 @@ void revolveAbout(Slices& slices, Held& held, const AxisFrame& frame, float segm
 
 }  // namespace
 
-// Rows are moved on the screen itself, columns in the screen held by columns: a copy may land on
-// any row, so every row is held.
+// Rows are moved in the screen captured whole, columns in the screen held by columns: a copy may
+// land on any row, so every row is held.
 void revolveSlices(Program& p, float segments, bool horizontalAxis, float dip) {
   SessionState& s = p.state;
   if (horizontalAxis) {
-    ScreenRows rows{p.machine};
-    revolveAbout(rows, s.lineBlock, {s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX},
-                 segments, dip);
+    onScreenCopy(p.machine, [&](ScreenCopy& screen) {
+      CopyRows rows{screen};
+      revolveAbout(rows, s.lineBlock,
+                   {s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX}, segments, dip);
+    });
   } else {
     workByColumns(p.machine, lastScreenRow, [&](ScreenColumns& columns) {
       ColumnSlice held;

@@ -38,22 +38,6 @@ void store(SessionState& s, int16_t value) {
 
 int16_t rowEntry(int y) { return static_cast<int16_t>(-(y + 1)); }
 
-// --- the screen captured whole ---
-
-// Runs `work` on the screen captured whole and puts it back, also when the work fails on the way
-// with what it did until then.
-template <typename Work>
-void onScreenCopy(Program& p, Work&& work) {
-  ScreenCopy screen = captureScreen(p.machine);
-  try {
-    work(screen);
-  } catch (const PlatformError&) {
-    putScreen(p.machine, screen);
-    throw;
-  }
-  putScreen(p.machine, screen);
-}
-
 // --- the scan ---
 
 constexpr uint64_t firstBits = 0xAAAAAAAAAAAAAAAAull;  // the first bit of each two-bit pixel
@@ -270,7 +254,7 @@ struct Canvas {
 
 template <typename Walk>
 void drawOnCanvas(Program& p, Walk&& walk) {
-  onScreenCopy(p, [&](ScreenCopy& screen) {
+  onScreenCopy(p.machine, [&](ScreenCopy& screen) {
     Canvas canvas{p, screen};
     walk(canvas);
   });
@@ -408,7 +392,7 @@ void scanFigure(Program& p, bool removeOld) {
   }
   s.figureBlock[allColoursWord] = s.mods.allColours;
   // A full list ends the whole scan: the entries of a further colour would not fit.
-  onScreenCopy(p, [&](ScreenCopy& screen) {
+  onScreenCopy(p.machine, [&](ScreenCopy& screen) {
     while (scanColour(p, screen, removeOld) && s.mods.allColours != 0 && s.currentColour < 3) {
       ++s.currentColour;
       store(s, nextColourEntry);

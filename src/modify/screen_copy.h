@@ -7,6 +7,8 @@
 #include <memory>
 #include <span>
 
+#include "platform/platform_error.h"
+
 struct Machine;
 
 struct ScreenCopy {
@@ -33,3 +35,17 @@ struct ScreenCopy {
 
 ScreenCopy captureScreen(Machine& m);
 void putScreen(Machine& m, const ScreenCopy& copy);
+
+// Runs `work` on the screen captured whole and puts it back, also when the work fails on the way:
+// what it did until then stays, as it would have on the screen itself.
+template <typename Work>
+void onScreenCopy(Machine& m, Work&& work) {
+  ScreenCopy screen = captureScreen(m);
+  try {
+    work(screen);
+  } catch (const PlatformError&) {
+    putScreen(m, screen);
+    throw;
+  }
+  putScreen(m, screen);
+}

@@ -174,41 +174,38 @@ struct BlockRows {
 // one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
 // the hundred.
 template <PutMode mode>
-void putNarrowRowAs(Display& display, const BlockRows& block, int r) {
-  const int shift = block.bitOffset % 8, byte = block.bitOffset / 8;
-  const auto mask = static_cast<uint8_t>(0xFF00 >> block.widthBits);
-  uint8_t* target = &display.memory[screenRowOffset(block.top + r) + byte];
-  const uint8_t bits = block.rows[r * block.rowStride];
-  combineByte(target[0], static_cast<uint8_t>(bits >> shift), static_cast<uint8_t>(mask >> shift), mode);
+void putNarrowRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int widthBits) {
+  const int shift = bitOffset % 8;
+  const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
+  uint8_t* target = row + bitOffset / 8;
+  combineByte(target[0], static_cast<uint8_t>(source[0] >> shift), static_cast<uint8_t>(mask >> shift), mode);
   if (const auto spill = static_cast<uint8_t>(mask << (8 - shift)); spill != 0)
-    combineByte(target[1], static_cast<uint8_t>(bits << (8 - shift)), spill, mode);
+    combineByte(target[1], static_cast<uint8_t>(source[0] << (8 - shift)), spill, mode);
 }
 
 // Rows that start on a byte boundary: whole bytes, all but a last byte that a row only partly
 // covers. Page strips, whole screens and most captures are put this way.
 template <PutMode mode>
-void putAlignedRowAs(Display& display, const BlockRows& block, int r) {
-  const int whole = block.widthBits / 8;
-  uint8_t* target = &display.memory[screenRowOffset(block.top + r) + block.bitOffset / 8];
-  const uint8_t* source = block.rows + r * block.rowStride;
+void putAlignedRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int widthBits) {
+  const int whole = widthBits / 8;
+  uint8_t* target = row + bitOffset / 8;
   combineWholeBytesAs<mode>(target, source, whole);
-  if (block.widthBits % 8 != 0)
-    combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (block.widthBits % 8)), mode);
+  if (widthBits % 8 != 0)
+    combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (widthBits % 8)), mode);
 }
 
 template <PutMode mode>
-void putShiftedRowAs(Display& display, const BlockRows& block, int r) {
-  combineRowAs<mode>(&display.memory[screenRowOffset(block.top + r)], block.bitOffset,
-                     block.rows + r * block.rowStride, block.widthBits);
+void putRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int widthBits) {
+  if (widthBits <= 8) putNarrowRowAs<mode>(row, bitOffset, source, widthBits);
+  else if (bitOffset % 8 == 0) putAlignedRowAs<mode>(row, bitOffset, source, widthBits);
+  else combineRowAs<mode>(row, bitOffset, source, widthBits);
 }
 
 template <PutMode mode>
 void putRowsAs(Display& display, const BlockRows& block) {
-  for (int r = 0; r < block.height; ++r) {
-    if (block.widthBits <= 8) putNarrowRowAs<mode>(display, block, r);
-    else if (block.bitOffset % 8 == 0) putAlignedRowAs<mode>(display, block, r);
-    else putShiftedRowAs<mode>(display, block, r);
-  }
+  for (int r = 0; r < block.height; ++r)
+    putRowAs<mode>(&display.memory[screenRowOffset(block.top + r)], block.bitOffset,
+                   block.rows + r * block.rowStride, block.widthBits);
 }
 
 // The combine mode is chosen once for the whole block, not for each row.
@@ -430,6 +427,20 @@ void fillBox(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t
   for (int y = top; y <= bottom; ++y) fillSpan(display, left, right, y, value);
   setGraphicsCursor(m, x2, y2);
   touch(display);
+}
+
+void combineBits(uint8_t* row, int bitOffset, const uint8_t* bits, int widthBits, PutMode mode) {
+  switch (mode) {
+    case PutMode::Xor: return putRowAs<PutMode::Xor>(row, bitOffset, bits, widthBits);
+    case PutMode::Pset: return putRowAs<PutMode::Pset>(row, bitOffset, bits, widthBits);
+    case PutMode::Preset: return putRowAs<PutMode::Preset>(row, bitOffset, bits, widthBits);
+    case PutMode::Or: return putRowAs<PutMode::Or>(row, bitOffset, bits, widthBits);
+    case PutMode::And: return putRowAs<PutMode::And>(row, bitOffset, bits, widthBits);
+  }
+}
+
+void extractBits(const uint8_t* row, int bitOffset, uint8_t* target, int widthBits) {
+  extractRow(row, bitOffset, target, widthBits);
 }
 
 int blockSizeBytes(int16_t widthBits, int16_t height) { return 4 + (widthBits + 7) / 8 * height; }

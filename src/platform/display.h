@@ -71,6 +71,11 @@ bool blockFits(const Machine& m, int16_t x, int16_t y, std::span<const int16_t> 
 void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
                   int16_t widthBits, int16_t height, int rowBytes, PutMode mode);
 uint8_t blockByte(std::span<const int16_t> block, int index);
+// The row work of putBlock and captureBlock, for a row of 80 bytes packed as the screen's are,
+// held anywhere: `widthBits` bits combined into it from bit `bitOffset` on, or copied out of it
+// into a block row whose spare low bits come out zero.
+void combineBits(uint8_t* row, int bitOffset, const uint8_t* bits, int widthBits, PutMode mode);
+void extractBits(const uint8_t* row, int bitOffset, uint8_t* target, int widthBits);
 // Eight bytes of a packed row (a block's or the screen's) as one word, the row's first byte the
 // most significant, so that shifting the word moves the pixels along the row.
 inline uint64_t loadRowWord(const uint8_t* bytes) {

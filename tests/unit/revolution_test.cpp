@@ -62,6 +62,7 @@ TEST(RevolutionOnRandomScreens, TheCopiesMatchOnePixelAtATime) {
       {true, 0, 95, 50, 96, 269, 190, 36, 30},      {true, 100, 100, 120, 110, 130, 140, 4, 30},
       {true, 30, 150, 10, 90, 300, 150, 9, 60},     {true, 160, 100, 3, 80, 317, 120, 16, 89},
       {true, 10, 0, 0, 0, 319, 20, 6, 0},           {true, 10, 199, 5, 150, 60, 199, 3, 45},
+      {false, 100.5f, 50, 120.3f, 60.5f, 125, 90, 4, 30}, {true, 100, 100.5f, 120.5f, 110, 130, 140.2f, 5, 30},
   };
   unsigned seed = 500;
   for (const int16_t mode : {1, 2})

@@ -53,6 +53,17 @@ Result resultOf(const Zone& z, const Sums& sums, float w) {
           cint(std::clamp(sums.sumX / w + midX, -32768.0f, 32767.0f))};
 }
 
+std::string described(const Zone& z) {
+  return "mode " + std::to_string(z.mode) + " zone " + std::to_string(z.left) + "," +
+         std::to_string(z.top) + " to " + std::to_string(z.right) + "," + std::to_string(z.bottom);
+}
+
+void expectResult(const Result& actual, const Result& expected, const std::string& what) {
+  EXPECT_EQ(actual.value, expected.value) << what;
+  EXPECT_EQ(actual.centreX, expected.centreX) << what;
+  EXPECT_EQ(actual.centreY, expected.centreY) << what;
+}
+
 // The calculation run on the program as the key F5 runs it with the second corner pending.
 Result calculated(Program& p, const Zone& z, const char* option, const std::string& keys) {
   SessionState& s = p.state;
@@ -97,8 +108,7 @@ TEST(AreaMassOnRandomScreens, TheSumsAreThoseOfTheScanPixelByPixel) {
       SessionState& s = p->state;
       s.anchorX = z.left, s.anchorY = z.top, s.farCornerX = z.right, s.farCornerY = z.bottom;
       const ZoneSums actual = colourSums(*p, colour);
-      const std::string what = "mode " + std::to_string(z.mode) + " zone " + std::to_string(z.left) +
-                               "," + std::to_string(z.top) + " colour " + std::to_string(colour);
+      const std::string what = described(z) + " colour " + std::to_string(colour);
       EXPECT_EQ(actual.pixelCount, expected.count) << what;
       EXPECT_EQ(actual.sumX, expected.sumX) << what;
       EXPECT_EQ(actual.sumY, expected.sumY) << what;
@@ -114,12 +124,7 @@ TEST(AreaMassOnRandomScreens, TheAreaMatchesTheSumsPixelByPixel) {
       p->state.currentColour = colour;
       const Sums sums = sumsByPixels(picture, z, colour);
       const Result expected = resultOf(z, sums, sums.count);
-      const Result actual = calculated(*p, z, "a", "");
-      const std::string what = "mode " + std::to_string(z.mode) + " zone " + std::to_string(z.left) +
-                               "," + std::to_string(z.top) + " colour " + std::to_string(colour);
-      EXPECT_EQ(actual.value, expected.value) << what;
-      EXPECT_EQ(actual.centreX, expected.centreX) << what;
-      EXPECT_EQ(actual.centreY, expected.centreY) << what;
+      expectResult(calculated(*p, z, "a", ""), expected, described(z) + " colour " + std::to_string(colour));
     }
 }
 
@@ -141,13 +146,8 @@ TEST(AreaMassOnRandomScreens, TheMassMatchesTheSumsPixelByPixel) {
         momentY = d[c] * sums.sumY + momentY;
       }
       const Result expected = resultOf(z, {total, momentX, momentY}, total);
-      const Result actual = calculated(*p, z, "m", keys);
-      const std::string what = "mode " + std::to_string(z.mode) + " zone " + std::to_string(z.left) +
-                               "," + std::to_string(z.top) + " densities " + std::to_string(d[0]) +
-                               std::to_string(d[1]) + std::to_string(d[2]) + std::to_string(d[3]);
-      EXPECT_EQ(actual.value, expected.value) << what;
-      EXPECT_EQ(actual.centreX, expected.centreX) << what;
-      EXPECT_EQ(actual.centreY, expected.centreY) << what;
+      const std::string what = described(z) + " densities " + keys;
+      expectResult(calculated(*p, z, "m", keys), expected, what);
       EXPECT_EQ(p->state.currentColour, 1) << what;
     }
 }

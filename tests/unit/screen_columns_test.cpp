@@ -18,17 +18,6 @@ struct MachineInMode : Machine {
   explicit MachineInMode(int16_t mode) { setScreenMode(*this, mode); }
 };
 
-int16_t combinedPixel(PutMode mode, int16_t screen, int16_t block, int16_t mask) {
-  switch (mode) {
-    case PutMode::Xor: return int16_t(screen ^ block);
-    case PutMode::Pset: return block;
-    case PutMode::Preset: return int16_t(~block & mask);
-    case PutMode::Or: return int16_t(screen | block);
-    case PutMode::And: return int16_t(screen & block);
-  }
-  return -1;
-}
-
 TEST(ScreenColumns, CapturedAndPutBackTheScreenIsAsItWas) {
   for (const int16_t mode : {1, 2})
     for (const int16_t lastRow : {0, 63, 64, 130, 199}) {
@@ -63,7 +52,7 @@ TEST(ScreenColumns, AColumnMovesAsPixelByPixel) {
         const Picture before = expected;
         for (int i = 0; i < height; ++i)
           expected.at(target, c.top + i) =
-              combinedPixel(mode, before.at(target, c.top + i), before.at(x, top + i), mask);
+              putModeOf(mode, before.at(target, c.top + i), before.at(x, top + i), mask);
         workByColumns(m, 199, [&](ScreenColumns& columns) {
           ColumnSlice slice;
           captureColumn(columns, x, c.from, c.to, slice);

@@ -8,7 +8,8 @@ bench="${1:-build}/bench/merigraf_bench"
 [ -x "$bench" ] || { echo "no $bench: build first (sh scripts/build.sh)" >&2; exit 1; }
 filter="${3:-.}"
 "$bench" --benchmark_filter="BM_MemcpyScreen|$filter" --benchmark_repetitions="${2:-5}" \
-  --benchmark_report_aggregates_only=true --benchmark_time_unit=ns --benchmark_format=csv 2>/dev/null |
+  --benchmark_report_aggregates_only=true --benchmark_time_unit=ns --benchmark_format=csv \
+  2>/dev/null |
   awk -F, '$1 ~ /_median"$/ {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
       order[++n] = name; time[name] = $4

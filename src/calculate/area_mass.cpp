@@ -118,9 +118,11 @@ struct ZonePixels {
 void totalZone(ZonePixels& zone, int64_t doubleMidX, int64_t doubleMidY) {
   const ByteTable& table = byteTableFor(zone.bits);
   const int width = zone.right - zone.left + 1;
-  const int split = static_cast<int>(std::clamp<int64_t>((doubleMidX + 1) / 2 - zone.left, 0, width));
+  const int split =
+      static_cast<int>(std::clamp<int64_t>((doubleMidX + 1) / 2 - zone.left, 0, width));
   for (int y = zone.top; y <= zone.bottom; ++y) {
-    const uint8_t* row = reinterpret_cast<const uint8_t*>(zone.block.data()) + 4 + (y - zone.top) * zone.rowBytes;
+    const uint8_t* row =
+        reinterpret_cast<const uint8_t*>(zone.block.data()) + 4 + (y - zone.top) * zone.rowBytes;
     RowTotals leftPart, rightPart;
     addPixels(table, row, 0, split, leftPart);
     addPixels(table, row, split, width, rightPart);
@@ -150,7 +152,8 @@ void readZone(Program& p, ZonePixels& zone, float zoneMidX, float zoneMidY) {
   zone.read = true;
   zone.bits = bitsPerPixel(m.display);
   zone.left = std::max<int16_t>(cint(s.anchorX), 0);
-  zone.right = std::min<int16_t>(cint(s.farCornerX), static_cast<int16_t>(screenWidth(m.display) - 1));
+  zone.right =
+      std::min<int16_t>(cint(s.farCornerX), static_cast<int16_t>(screenWidth(m.display) - 1));
   zone.top = std::max<int16_t>(cint(s.anchorY), 0);
   zone.bottom = std::min<int16_t>(cint(s.farCornerY), 199);
   if (zone.left > zone.right || zone.top > zone.bottom) return;
@@ -172,7 +175,8 @@ constexpr int64_t exactHalves = 1 << 24;  // a single holds every half up to 2^2
 std::optional<ZoneSums> exactSums(const ColourTotals& t, int64_t doubleMidX, int64_t doubleMidY) {
   const int64_t left = doubleMidX * t.leftCount - 2 * t.leftSumX;
   const int64_t right = 2 * (t.sumX - t.leftSumX) - doubleMidX * (t.count - t.leftCount);
-  if (std::max(left, right) + 2 * 640 >= exactHalves || t.spreadY + 2 * 200 >= exactHalves) return std::nullopt;
+  if (std::max(left, right) + 2 * 640 >= exactHalves || t.spreadY + 2 * 200 >= exactHalves)
+    return std::nullopt;
   ZoneSums sums;
   sums.pixelCount = static_cast<float>(t.count);
   sums.sumX = static_cast<float>(2 * t.sumX - doubleMidX * t.count) * 0.5f;

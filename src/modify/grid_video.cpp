@@ -90,7 +90,8 @@ GridScreen captureGridScreen(Machine& m) {
 // The row moved one pixel toward its end, and toward its start.
 RowBits movedRight(const RowBits& row, int bits) {
   RowBits moved{};
-  for (int k = 0; k < rowWords; ++k) moved[k] = row[k] >> bits | (k > 0 ? row[k - 1] << (64 - bits) : 0);
+  for (int k = 0; k < rowWords; ++k)
+    moved[k] = row[k] >> bits | (k > 0 ? row[k - 1] << (64 - bits) : 0);
   return moved;
 }
 

@@ -105,9 +105,10 @@ CopyPlace copyPlace(const CopyAngle& angle, float r, float h, const AxisFrame& f
   return {offsetPosition(along, frame.axis), offsetPosition(across, frame.from)};
 }
 
-void drawCopies(ScreenColumns& columns, const ColumnSlice& held, const std::vector<CopyPlace>& places,
-                size_t count) {
-  for (size_t k = 0; k < count; ++k) putSlice(columns, places[k].at, places[k].from, held, PutMode::Or);
+void drawCopies(ScreenColumns& columns, const ColumnSlice& held,
+                const std::vector<CopyPlace>& places, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    putSlice(columns, places[k].at, places[k].from, held, PutMode::Or);
 }
 
 // A row moved `pixels` places into its first screen byte: as many blank pixels before it. The
@@ -144,7 +145,8 @@ void drawCopies(CopyRows& rows, const LineBlock& held, const std::vector<CopyPla
       continue;
     }
     if (!movedRows[inByte]) movedRows[inByte] = movedInto(held, inByte, bits);
-    putSlice(rows, place.at, static_cast<int16_t>(place.from - inByte), *movedRows[inByte], PutMode::Or);
+    putSlice(rows, place.at, static_cast<int16_t>(place.from - inByte), *movedRows[inByte],
+             PutMode::Or);
   }
 }
 
@@ -157,7 +159,8 @@ void copySlice(Slices& slices, const Held& held, const AxisFrame& frame, float r
   places.resize(angles.size());
   size_t placed = 0;
   try {
-    for (; placed < angles.size(); ++placed) places[placed] = copyPlace(angles[placed], r, h, frame);
+    for (; placed < angles.size(); ++placed)
+      places[placed] = copyPlace(angles[placed], r, h, frame);
   } catch (const PlatformError&) {
     drawCopies(slices, held, places, placed);
     throw;
@@ -202,13 +205,14 @@ void revolveSlices(Program& p, float segments, bool horizontalAxis, float dip) {
     onScreenCopy(p.machine, [&](ScreenCopy& screen) {
       CopyRows rows{screen};
       revolveAbout(rows, s.lineBlock,
-                   {s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX}, segments, dip);
+                   {s.mods.pivotY, s.anchorY, s.farCornerY, s.anchorX, s.farCornerX}, segments,
+                   dip);
     });
   } else {
     workByColumns(p.machine, lastScreenRow, [&](ScreenColumns& columns) {
       ColumnSlice held;
-      revolveAbout(columns, held,
-                   {s.mods.pivotX, s.anchorX, s.farCornerX, s.anchorY, s.farCornerY}, segments, dip);
+      revolveAbout(columns, held, {s.mods.pivotX, s.anchorX, s.farCornerX, s.anchorY, s.farCornerY},
+                   segments, dip);
     });
   }
 }

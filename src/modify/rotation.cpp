@@ -57,7 +57,8 @@ uint64_t colourMatches(uint64_t word, int bits, int16_t colour) {
 
 // The bits of row word k that belong to the pixels from `left` to `right`.
 uint64_t columnsOfWord(int k, int bits, int left, int right) {
-  const int low = std::clamp(left * bits - 64 * k, 0, 64), high = std::clamp((right + 1) * bits - 64 * k, 0, 64);
+  const int low = std::clamp(left * bits - 64 * k, 0, 64),
+            high = std::clamp((right + 1) * bits - 64 * k, 0, 64);
   if (low >= high) return 0;
   return (high == 64 ? ~0ull : ~(~0ull >> high)) & (~0ull >> low);
 }
@@ -90,7 +91,8 @@ void storeMatches(SessionState& s, int wordStart, uint64_t matches) {
   const int count = bitsSet(matches);
   int at = s.turn.pixelListNext - count + 1;
   for (; matches != 0; matches &= matches - 1)
-    s.figureBlock[at++] = static_cast<int16_t>((wordStart + 63 - __builtin_ctzll(matches)) >> (bits - 1));
+    s.figureBlock[at++] =
+        static_cast<int16_t>((wordStart + 63 - __builtin_ctzll(matches)) >> (bits - 1));
   s.turn.pixelListNext = static_cast<int16_t>(s.turn.pixelListNext - count);
 }
 
@@ -126,7 +128,8 @@ bool scanRow(Program& p, ScreenCopy& screen, const ScanRow& row, std::optional<u
   for (int k = row.left * bits / 64; k <= row.right * bits / 64; ++k) {
     uint8_t* bytes = screen.row(row.y) + 8 * k;
     const uint64_t word = loadRowWord(bytes);
-    uint64_t matches = colourMatches(word, bits, s.currentColour) & columnsOfWord(k, bits, row.left, row.right);
+    uint64_t matches =
+        colourMatches(word, bits, s.currentColour) & columnsOfWord(k, bits, row.left, row.right);
     if (matches == 0) continue;
     uint64_t erased = 0;
     bool full = false;
@@ -153,8 +156,10 @@ bool scanRow(Program& p, ScreenCopy& screen, const ScanRow& row, std::optional<u
 // up and ended it. The pixel stored last is then not erased.
 bool scanColour(Program& p, ScreenCopy& screen, bool removeOld) {
   SessionState& s = p.state;
-  const int left = std::max<int>(cint(s.anchorX), 0), right = std::min<int>(cint(s.farCornerX), screen.width - 1);
-  const int top = std::max<int>(cint(s.anchorY), 0), bottom = std::min<int>(cint(s.farCornerY), 199);
+  const int left = std::max<int>(cint(s.anchorX), 0),
+            right = std::min<int>(cint(s.farCornerX), screen.width - 1);
+  const int top = std::max<int>(cint(s.anchorY), 0),
+            bottom = std::min<int>(cint(s.farCornerY), 199);
   std::optional<uint8_t> erase;
   if (left > right) return true;
   for (int y = top; y <= bottom; ++y)
@@ -277,12 +282,13 @@ PixelLanes pixelLanes(const SessionState& s, int i) {
   if (i - entries >= s.turn.pixelListNext) {
     LaneShorts chunk;
     std::memcpy(&chunk, &s.figureBlock[i - entries + 1], sizeof chunk);
-    const auto pixels = std::bit_cast<std::array<uint64_t, 2>>((chunk >= 0) & (chunk != nextColourEntry));
+    const auto pixels =
+        std::bit_cast<std::array<uint64_t, 2>>((chunk >= 0) & (chunk != nextColourEntry));
     if ((pixels[0] & pixels[1]) == ~0ull) {
       const auto pairs = std::bit_cast<LaneInts>(chunk);
       const LaneInts all = {-1, -1, -1, -1};
-      return {__builtin_convertvector(pairs << 16 >> 16, Lanes), __builtin_convertvector(pairs >> 16, Lanes),
-              all, all, entries};
+      return {__builtin_convertvector(pairs << 16 >> 16, Lanes),
+              __builtin_convertvector(pairs >> 16, Lanes), all, all, entries};
     }
   }
   PixelLanes lanes{};

@@ -18,4 +18,6 @@ ScreenCopy captureScreen(Machine& m) {
   return copy;
 }
 
-void putScreen(Machine& m, const ScreenCopy& copy) { putBlock(m, 0, 0, copy.block(), PutMode::Pset); }
+void putScreen(Machine& m, const ScreenCopy& copy) {
+  putBlock(m, 0, 0, copy.block(), PutMode::Pset);
+}

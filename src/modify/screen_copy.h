@@ -20,7 +20,9 @@ struct ScreenCopy {
   std::span<int16_t> block() { return {words.get(), blockWords}; }
   std::span<const int16_t> block() const { return {words.get(), blockWords}; }
   uint8_t* row(int y) { return reinterpret_cast<uint8_t*>(words.get()) + 4 + y * 80; }
-  const uint8_t* row(int y) const { return reinterpret_cast<const uint8_t*>(words.get()) + 4 + y * 80; }
+  const uint8_t* row(int y) const {
+    return reinterpret_cast<const uint8_t*>(words.get()) + 4 + y * 80;
+  }
   // The pixel at (x, y), which must lie on the screen, and a pixel value set there.
   uint8_t pixel(int x, int y) const {
     const int bit = x * bitsPerPixel;

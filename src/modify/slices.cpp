@@ -9,7 +9,9 @@
 namespace {
 
 uint8_t* rowBytes(LineBlock& block) { return reinterpret_cast<uint8_t*>(block.data()) + 4; }
-const uint8_t* rowBytes(const LineBlock& block) { return reinterpret_cast<const uint8_t*>(block.data()) + 4; }
+const uint8_t* rowBytes(const LineBlock& block) {
+  return reinterpret_cast<const uint8_t*>(block.data()) + 4;
+}
 
 }  // namespace
 

@@ -41,7 +41,8 @@ void gather(Slices& slices, Held& held, int16_t last, int16_t extentEnd, Target 
 template <typename Target>
 void gatherRows(Program& p, int16_t lastRow, Target target) {
   ScreenRows rows{p.machine};
-  gather(rows, p.state.lineBlock, lastRow, static_cast<int16_t>(screenWidthOf(p.state) - 1), target);
+  gather(rows, p.state.lineBlock, lastRow, static_cast<int16_t>(screenWidthOf(p.state) - 1),
+         target);
 }
 
 // Every column, rows 0..lastRow of it, moved to target(c), in the screen held by columns.
@@ -192,7 +193,8 @@ void zoomSlices(Program& p, float z) {
 
 void viewSlices(Program& p, float cH, float cV) {
   if (cH != 1) gatherRows(p, lowestDrawingRow, [cH](int16_t r) { return cint(r * cH); });
-  if (cV != 1) gatherColumns(p, cint(lowestDrawingRow * cH), [cV](int16_t c) { return cint(c * cV); });
+  if (cV != 1)
+    gatherColumns(p, cint(lowestDrawingRow * cH), [cV](int16_t c) { return cint(c * cV); });
 }
 
 void zoomScreen(Program& p) {

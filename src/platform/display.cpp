@@ -154,7 +154,8 @@ void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int wi
                             rowWordOf(source, available, i + 8) >> (64 - shift);
       if (i + 8 <= count) storeRowWord(target + i, word);
       else
-        for (int k = 0; i + k < count; ++k) target[i + k] = static_cast<uint8_t>(word >> (56 - 8 * k));
+        for (int k = 0; i + k < count; ++k)
+          target[i + k] = static_cast<uint8_t>(word >> (56 - 8 * k));
     }
   }
   if (widthBits % 8 != 0) target[count - 1] &= static_cast<uint8_t>(0xFF00 >> (widthBits % 8));
@@ -178,7 +179,8 @@ void putNarrowRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int widt
   const int shift = bitOffset % 8;
   const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
   uint8_t* target = row + bitOffset / 8;
-  combineByte(target[0], static_cast<uint8_t>(source[0] >> shift), static_cast<uint8_t>(mask >> shift), mode);
+  combineByte(target[0], static_cast<uint8_t>(source[0] >> shift),
+              static_cast<uint8_t>(mask >> shift), mode);
   if (const auto spill = static_cast<uint8_t>(mask << (8 - shift)); spill != 0)
     combineByte(target[1], static_cast<uint8_t>(source[0] << (8 - shift)), spill, mode);
 }
@@ -191,7 +193,8 @@ void putAlignedRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int wid
   uint8_t* target = row + bitOffset / 8;
   combineWholeBytesAs<mode>(target, source, whole);
   if (widthBits % 8 != 0)
-    combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (widthBits % 8)), mode);
+    combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (widthBits % 8)),
+                mode);
 }
 
 template <PutMode mode>

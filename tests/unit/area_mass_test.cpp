@@ -93,7 +93,8 @@ const Zone zones[] = {
 };
 
 // Zones that reach the text of row 25 or past the screen's edges, for the sums alone.
-const Zone edgeZones[] = {{2, 0.9, 0, 0, 639, 199}, {1, 0.5, -3, -2, 330, 205}, {2, 0.7, 600, 150, 700, 260}};
+const Zone edgeZones[] = {
+    {2, 0.9, 0, 0, 639, 199}, {1, 0.5, -3, -2, 330, 205}, {2, 0.7, 600, 150, 700, 260}};
 
 // Crowded screens in the 640-pixel mode take the sums past the halves that a single holds: there
 // every step of the scan rounds, and only the scan's own order gives its sums.
@@ -124,7 +125,8 @@ TEST(AreaMassOnRandomScreens, TheAreaMatchesTheSumsPixelByPixel) {
       p->state.currentColour = colour;
       const Sums sums = sumsByPixels(picture, z, colour);
       const Result expected = resultOf(z, sums, sums.count);
-      expectResult(calculated(*p, z, "a", ""), expected, described(z) + " colour " + std::to_string(colour));
+      expectResult(calculated(*p, z, "a", ""), expected,
+                   described(z) + " colour " + std::to_string(colour));
     }
 }
 

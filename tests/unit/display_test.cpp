@@ -359,9 +359,9 @@ std::vector<BlockPlacement> placementsAtEveryEdge(int16_t screenMode) {
   const int perByte = screenMode == 1 ? 4 : 8, screen = screenMode == 1 ? 320 : 640;
   std::vector<BlockPlacement> placements;
   for (int x = 0; x < perByte + 1; ++x)
-    for (int width = 1; width <= 2 * perByte + 1; ++width) placements.push_back({int16_t(x), int16_t(width)});
-  for (int x : {0, 1, perByte - 1, 37})
-    placements.push_back({int16_t(x), int16_t(screen - x)});
+    for (int width = 1; width <= 2 * perByte + 1; ++width)
+      placements.push_back({int16_t(x), int16_t(width)});
+  for (int x : {0, 1, perByte - 1, 37}) placements.push_back({int16_t(x), int16_t(screen - x)});
   for (int width : {1, perByte - 1, perByte, perByte + 1, 53})
     placements.push_back({int16_t(screen - width), int16_t(width)});
   return placements;
@@ -395,7 +395,8 @@ TEST(DisplayBlock, PutsMatchAPixelByPixelPutOnRandomScreens) {
           for (int i = 0; i < at.width; ++i) {
             const auto px = int16_t(at.x + i), py = int16_t(y + row);
             const int16_t screen = getPixel(reference, px, py);
-            setPixel(reference, px, py, combined(mode, screen, blockPixel(block, bits, i, row), int16_t(mask)) & mask);
+            setPixel(reference, px, py,
+                     combined(mode, screen, blockPixel(block, bits, i, row), int16_t(mask)) & mask);
           }
         putBlock(m, at.x, y, block, mode);
         ASSERT_EQ(m.display.memory, reference.display.memory)
@@ -422,7 +423,8 @@ TEST(DisplayBlock, CapturesMatchThePixelsOnRandomScreens) {
       EXPECT_EQ(block[1], height);
       for (int row = 0; row < height; ++row) {
         for (int i = 0; i < at.width; ++i)
-          ASSERT_EQ(blockPixel(block, bits, i, row), getPixel(m, int16_t(at.x + i), int16_t(y + row)))
+          ASSERT_EQ(blockPixel(block, bits, i, row),
+                    getPixel(m, int16_t(at.x + i), int16_t(y + row)))
               << "pixel " << i << " of row " << row;
         const int spare = rowBytesInBlock * 8 - at.width * bits;
         EXPECT_EQ(blockByte(block, 4 + (row + 1) * rowBytesInBlock - 1) & ((1 << spare) - 1), 0);

@@ -45,12 +45,24 @@ TEST(FoldMirrorOnRandomScreens, TheFoldMatchesOnePixelAtATime) {
     Marks marks;  // for the 320-pixel screen; columns past 159 are doubled for the 640-pixel one
   };
   const Case cases[] = {
-      {'v', {100, 50, 130, 80}},   {'v', {100, 80, 70, 50}},     {'v', {10, 20, 40, 30}},
-      {'v', {0, 0, 60, 199}},      {'v', {0, 199, -5, 0}},       {'v', {319, 0, 250, 199}},
-      {'v', {300, 5, 330, 9}},     {'v', {100.5f, 10.5f, 120.2f, 60.7f}}, {'v', {5, 0, 5, 0}},
-      {'h', {50, 100, 80, 130}},   {'h', {80, 100, 50, 70}},     {'h', {0, 5, 319, 30}},
-      {'h', {319, 190, 0, 150}},   {'h', {3, 0, 317, 199}},      {'h', {10.5f, 60.5f, 200.7f, 40.2f}},
-      {'h', {0, 191, 319, 199}},   {'h', {7, 120, 7, 260}},      {'x', {100, 50, 130, 80}},
+      {'v', {100, 50, 130, 80}},
+      {'v', {100, 80, 70, 50}},
+      {'v', {10, 20, 40, 30}},
+      {'v', {0, 0, 60, 199}},
+      {'v', {0, 199, -5, 0}},
+      {'v', {319, 0, 250, 199}},
+      {'v', {300, 5, 330, 9}},
+      {'v', {100.5f, 10.5f, 120.2f, 60.7f}},
+      {'v', {5, 0, 5, 0}},
+      {'h', {50, 100, 80, 130}},
+      {'h', {80, 100, 50, 70}},
+      {'h', {0, 5, 319, 30}},
+      {'h', {319, 190, 0, 150}},
+      {'h', {3, 0, 317, 199}},
+      {'h', {10.5f, 60.5f, 200.7f, 40.2f}},
+      {'h', {0, 191, 319, 199}},
+      {'h', {7, 120, 7, 260}},
+      {'x', {100, 50, 130, 80}},
   };
   unsigned seed = 1;
   for (const int16_t mode : {1, 2})
@@ -73,7 +85,8 @@ TEST(FoldMirrorOnRandomScreens, TheFoldMatchesOnePixelAtATime) {
           << " to " << marks.farX << "," << marks.farY;
       for (int half : {0, 8192})
         for (int i = 8000; i < 8192; ++i)
-          ASSERT_EQ(p->machine.display.memory[half + i], spare[half + i]) << "spare byte " << half + i;
+          ASSERT_EQ(p->machine.display.memory[half + i], spare[half + i])
+              << "spare byte " << half + i;
     }
 }
 

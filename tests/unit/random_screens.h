@@ -61,13 +61,15 @@ inline testing::AssertionResult samePicture(const Picture& actual, const Picture
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < actual.width; ++x)
       if (actual.at(x, y) != expected.at(x, y))
-        return testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << actual.at(x, y)
-                                           << ", the reference has " << expected.at(x, y);
+        return testing::AssertionFailure()
+               << "pixel (" << x << "," << y << ") is " << actual.at(x, y) << ", the reference has "
+               << expected.at(x, y);
   return testing::AssertionSuccess();
 }
 
 // A program in `mode` on a random screen, its screen ratio at 1.
-inline std::unique_ptr<Program> programOnRandomScreen(int16_t mode, unsigned seed, double lit = 0.5) {
+inline std::unique_ptr<Program> programOnRandomScreen(int16_t mode, unsigned seed,
+                                                      double lit = 0.5) {
   auto p = std::make_unique<Program>();
   setScreenMode(p->machine, mode);
   p->state.screenMode = mode;
@@ -111,7 +113,8 @@ inline bool putSliceOn(Picture& picture, Across kind, int at, int from,
   const int breadth = kind == Across::column ? picture.width : 200;
   if (at < 0 || at >= breadth || from < 0 || from + int(pixels.size()) > length) return false;
   for (size_t i = 0; i < pixels.size(); ++i) {
-    int16_t& pixel = kind == Across::column ? picture.at(at, from + int(i)) : picture.at(from + int(i), at);
+    int16_t& pixel =
+        kind == Across::column ? picture.at(at, from + int(i)) : picture.at(from + int(i), at);
     pixel = putModeOf(mode, pixel, pixels[i], colourMask);
   }
   return true;

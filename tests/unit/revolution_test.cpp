@@ -45,7 +45,8 @@ int16_t revolvedByPixels(Picture& picture, const Revolution& c) {
     for (int a = a0; a0 > 0 ? a <= aEnd : a >= aEnd; a += a0) {
       const float t = static_cast<float>(a) * 0.017453f;
       const int16_t along = cint(std::cos(t) * r), across = cint(std::sin(t) * h);
-      if (!putSliceOn(picture, kind, cint(along + axis), cint(across + from), slice, PutMode::Or, 3))
+      if (!putSliceOn(picture, kind, cint(along + axis), cint(across + from), slice, PutMode::Or,
+                      3))
         return 5;
     }
   }
@@ -55,14 +56,22 @@ int16_t revolvedByPixels(Picture& picture, const Revolution& c) {
 TEST(RevolutionOnRandomScreens, TheCopiesMatchOnePixelAtATime) {
   // Columns are given for the 320-pixel screen and doubled for the 640-pixel one.
   const Revolution cases[] = {
-      {false, 160, 100, 160, 0, 259, 199, 36, 0},   {false, 100, 50, 120, 60, 125, 90, 4, 30},
-      {false, 150, 20, 100, 30, 150, 60, 7, 30},    {false, 100, 90, 90, 80, 110, 100, 12, 90},
-      {false, 100, 100, 80, 40, 140, 199, 8, 45},   {false, 0, 0, 0, 0, 40, 120, 24, 10},
-      {false, 300, 10, 250, 10, 319, 60, 5, 20},    {false, 50, 50, 60, 50, 70, 60, -3, 0},
-      {true, 0, 95, 50, 96, 269, 190, 36, 30},      {true, 100, 100, 120, 110, 130, 140, 4, 30},
-      {true, 30, 150, 10, 90, 300, 150, 9, 60},     {true, 160, 100, 3, 80, 317, 120, 16, 89},
-      {true, 10, 0, 0, 0, 319, 20, 6, 0},           {true, 10, 199, 5, 150, 60, 199, 3, 45},
-      {false, 100.5f, 50, 120.3f, 60.5f, 125, 90, 4, 30}, {true, 100, 100.5f, 120.5f, 110, 130, 140.2f, 5, 30},
+      {false, 160, 100, 160, 0, 259, 199, 36, 0},
+      {false, 100, 50, 120, 60, 125, 90, 4, 30},
+      {false, 150, 20, 100, 30, 150, 60, 7, 30},
+      {false, 100, 90, 90, 80, 110, 100, 12, 90},
+      {false, 100, 100, 80, 40, 140, 199, 8, 45},
+      {false, 0, 0, 0, 0, 40, 120, 24, 10},
+      {false, 300, 10, 250, 10, 319, 60, 5, 20},
+      {false, 50, 50, 60, 50, 70, 60, -3, 0},
+      {true, 0, 95, 50, 96, 269, 190, 36, 30},
+      {true, 100, 100, 120, 110, 130, 140, 4, 30},
+      {true, 30, 150, 10, 90, 300, 150, 9, 60},
+      {true, 160, 100, 3, 80, 317, 120, 16, 89},
+      {true, 10, 0, 0, 0, 319, 20, 6, 0},
+      {true, 10, 199, 5, 150, 60, 199, 3, 45},
+      {false, 100.5f, 50, 120.3f, 60.5f, 125, 90, 4, 30},
+      {true, 100, 100.5f, 120.5f, 110, 130, 140.2f, 5, 30},
   };
   unsigned seed = 500;
   for (const int16_t mode : {1, 2})
@@ -75,9 +84,11 @@ TEST(RevolutionOnRandomScreens, TheCopiesMatchOnePixelAtATime) {
       SessionState& s = p->state;
       s.mods.pivotX = c.pivotX, s.mods.pivotY = c.pivotY;
       s.anchorX = c.left, s.anchorY = c.top, s.farCornerX = c.right, s.farCornerY = c.bottom;
-      const std::string what = "mode " + std::to_string(mode) + (c.horizontal ? " rows" : " columns") +
-                               " pivot " + std::to_string(c.pivotX) + "," + std::to_string(c.pivotY);
-      EXPECT_EQ(errorOf([&] { revolveSlices(*p, c.segments, c.horizontal, c.dip); }), expectedError) << what;
+      const std::string what = "mode " + std::to_string(mode) +
+                               (c.horizontal ? " rows" : " columns") + " pivot " +
+                               std::to_string(c.pivotX) + "," + std::to_string(c.pivotY);
+      EXPECT_EQ(errorOf([&] { revolveSlices(*p, c.segments, c.horizontal, c.dip); }), expectedError)
+          << what;
       EXPECT_TRUE(samePicture(pictureOf(p->machine), expected)) << what;
     }
 }

@@ -376,28 +376,32 @@ void setUp(Program& p, const Figure& f, unsigned seed) {
 ::testing::AssertionResult sameTurnState(const Program& actual, const Program& expected) {
   const SessionState &a = actual.state, &e = expected.state;
   if (a.turn.pixelListNext != e.turn.pixelListNext)
-    return ::testing::AssertionFailure() << "list ends at " << a.turn.pixelListNext << ", reference " << e.turn.pixelListNext;
+    return ::testing::AssertionFailure()
+           << "list ends at " << a.turn.pixelListNext << ", reference " << e.turn.pixelListNext;
   for (int i = 10001; i > a.turn.pixelListNext && i >= 0; --i)
     if (a.figureBlock[i] != e.figureBlock[i])
-      return ::testing::AssertionFailure() << "list word " << i << " is " << a.figureBlock[i] << ", reference " << e.figureBlock[i];
+      return ::testing::AssertionFailure() << "list word " << i << " is " << a.figureBlock[i]
+                                           << ", reference " << e.figureBlock[i];
   if (a.currentColour != e.currentColour || a.copy.copyState != e.copy.copyState)
-    return ::testing::AssertionFailure() << "colour " << a.currentColour << " or block state differs";
+    return ::testing::AssertionFailure()
+           << "colour " << a.currentColour << " or block state differs";
   return ::testing::AssertionSuccess();
 }
 
 const Figure figures[] = {
     {1, 0.1, 40, 30, 90, 80, 2, 0, true, 0, 60, 60, 1},
-    {1, 0.3, 0, 0, 319, 191, 1, 1, true, 0, 160, 96, 1.2f},     // the list fills in colour 1
+    {1, 0.3, 0, 0, 319, 191, 1, 1, true, 0, 160, 96, 1.2f},  // the list fills in colour 1
     {1, 0.05, 100, 50, 180, 120, 3, 1, false, 0, 140.5f, 85.5f, 2},
-    {1, 0.2, -5, -3, 20, 10, 1, 0, true, 2, 5, 5, 1},           // a rectangle reaching off the screen
+    {1, 0.2, -5, -3, 20, 10, 1, 0, true, 2, 5, 5, 1},  // a rectangle reaching off the screen
     {1, 0.2, 300, 150, 340, 230, 2, 1, true, 3, 310, 170, 0.8f},
-    {2, 0.1, 0, 0, 639, 199, 1, 0, true, 0, 320, 100, 1},      // the list fills
-    {2, 0.02, 500, 20, 639, 90, 0, 1, true, 1, 600, 60, 2.4f},  // all colours, only one in this mode
-    {2, 0.3, 10, 10, 30, 30, 1, 0, true, 7, 20, 20, 1},         // an erase colour out of range
-    {1, 0.3, 10, 10, 30, 30, 1, 0, true, 1e9f, 20, 20, 1},      // one that overflows
-    {1, 0.3, 10, 10, 30, 30, 3, 0, false, 0, 1e6f, 20, 1},      // a pivot far off
-    {1, 0.3, 10, 10, 60, 60, 1, 0, true, 0, 30, 30, 0},         // a screen ratio of 0
-    {1, 1, 0, 0, 319, 199, 1, 1, true, 2, 100, 100, 1},         // crowded: the list fills mid-word
+    {2, 0.1, 0, 0, 639, 199, 1, 0, true, 0, 320, 100, 1},  // the list fills
+    {2, 0.02, 500, 20, 639, 90, 0, 1, true, 1, 600, 60,
+     2.4f},                                                 // all colours, only one in this mode
+    {2, 0.3, 10, 10, 30, 30, 1, 0, true, 7, 20, 20, 1},     // an erase colour out of range
+    {1, 0.3, 10, 10, 30, 30, 1, 0, true, 1e9f, 20, 20, 1},  // one that overflows
+    {1, 0.3, 10, 10, 30, 30, 3, 0, false, 0, 1e6f, 20, 1},  // a pivot far off
+    {1, 0.3, 10, 10, 60, 60, 1, 0, true, 0, 30, 30, 0},     // a screen ratio of 0
+    {1, 1, 0, 0, 319, 199, 1, 1, true, 2, 100, 100, 1},     // crowded: the list fills mid-word
     {2, 0.9, 3, 0, 636, 199, 1, 0, false, 0, 300, 90, 1.3f},
 };
 
@@ -412,8 +416,9 @@ TEST(RotationOnRandomScreens, TheScanAndTheTurnMatchOnePixelAtATime) {
       Program p, reference;
       setUp(p, f, ++seed);
       setUp(reference, f, seed);
-      const std::string what = "mode " + std::to_string(f.mode) + " rectangle " + std::to_string(f.left) +
-                               "," + std::to_string(f.top) + " turn " + std::to_string(t.degrees);
+      const std::string what = "mode " + std::to_string(f.mode) + " rectangle " +
+                               std::to_string(f.left) + "," + std::to_string(f.top) + " turn " +
+                               std::to_string(t.degrees);
       const int16_t scanError = errorOf([&] { scanFigure(p, f.removeOld); });
       ASSERT_EQ(scanError, errorOf([&] { scanByPixels(reference, f.removeOld); })) << what;
       ASSERT_TRUE(sameTurnState(p, reference)) << what;
@@ -421,7 +426,9 @@ TEST(RotationOnRandomScreens, TheScanAndTheTurnMatchOnePixelAtATime) {
       if (scanError != noError) continue;
       p.state.rotationSteps = reference.state.rotationSteps = t.steps;
       const float step = t.degrees * 3.141593f / 180;
-      EXPECT_EQ(errorOf([&] { drawTurn(p, step); }), errorOf([&] { turnByPixels(reference, step); })) << what;
+      EXPECT_EQ(errorOf([&] { drawTurn(p, step); }),
+                errorOf([&] { turnByPixels(reference, step); }))
+          << what;
       EXPECT_TRUE(sameTurnState(p, reference)) << what;
       EXPECT_TRUE(samePicture(pictureOf(p.machine), pictureOf(reference.machine))) << what;
     }
@@ -437,9 +444,12 @@ TEST(RotationOnRandomScreens, TheScalingMatchesOnePixelAtATime) {
       setUp(reference, f, seed);
       if (errorOf([&] { scanFigure(p, true); }) != noError) continue;
       scanByPixels(reference, true);
-      const std::string what = "mode " + std::to_string(f.mode) + " rectangle " + std::to_string(f.left) +
-                               "," + std::to_string(f.top) + " factor " + std::to_string(factor);
-      EXPECT_EQ(errorOf([&] { drawScaled(p, factor); }), errorOf([&] { scaleByPixels(reference, factor); })) << what;
+      const std::string what = "mode " + std::to_string(f.mode) + " rectangle " +
+                               std::to_string(f.left) + "," + std::to_string(f.top) + " factor " +
+                               std::to_string(factor);
+      EXPECT_EQ(errorOf([&] { drawScaled(p, factor); }),
+                errorOf([&] { scaleByPixels(reference, factor); }))
+          << what;
       EXPECT_TRUE(sameTurnState(p, reference)) << what;
       EXPECT_TRUE(samePicture(pictureOf(p.machine), pictureOf(reference.machine))) << what;
     }

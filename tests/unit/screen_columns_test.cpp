@@ -45,8 +45,8 @@ TEST(ScreenColumns, AColumnMovesAsPixelByPixel) {
         fillRandom(m, random());
         const auto x = int16_t(random() % width), target = int16_t(random() % width);
         SCOPED_TRACE("mode " + std::to_string(screenMode) + " rows " + std::to_string(c.from) +
-                     " to " + std::to_string(c.to) + " at " + std::to_string(c.top) +
-                     " put mode " + std::to_string(int(mode)));
+                     " to " + std::to_string(c.to) + " at " + std::to_string(c.top) + " put mode " +
+                     std::to_string(int(mode)));
         Picture expected = pictureOf(m);
         const int top = std::min(c.from, c.to), height = std::abs(c.to - c.from) + 1;
         const Picture before = expected;
@@ -71,9 +71,9 @@ TEST(ScreenColumns, OffTheScreenIsErrorFiveAfterWhatWasMoved) {
     int16_t x, top, height;
     bool fits;
   };
-  const Case cases[] = {{0, 0, 200, true},   {0, 1, 200, false}, {319, 190, 10, true},
-                        {320, 0, 1, false},  {-1, 0, 1, false},  {5, -1, 3, false},
-                        {5, 199, 1, true},   {5, 199, 2, false}};
+  const Case cases[] = {{0, 0, 200, true},  {0, 1, 200, false}, {319, 190, 10, true},
+                        {320, 0, 1, false}, {-1, 0, 1, false},  {5, -1, 3, false},
+                        {5, 199, 1, true},  {5, 199, 2, false}};
   for (const Case& c : cases) {
     MachineInMode m(1);
     fillRandom(m, 3);

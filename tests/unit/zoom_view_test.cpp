@@ -42,7 +42,8 @@ void centredByPixels(Picture& picture, float z) {
 
 void copiedByPixels(Picture& picture, Across kind, int at, int extentEnd, float place, int n) {
   const std::vector<int16_t> slice = sliceOf(picture, kind, at, 0, extentEnd);
-  for (int j = 0; j <= n; ++j) putSliceOn(picture, kind, cint(place - j), 0, slice, PutMode::Pset, 3);
+  for (int j = 0; j <= n; ++j)
+    putSliceOn(picture, kind, cint(place - j), 0, slice, PutMode::Pset, 3);
 }
 
 TEST(ZoomViewOnRandomScreens, TheZoomMatchesOnePixelAtATime) {
@@ -54,7 +55,8 @@ TEST(ZoomViewOnRandomScreens, TheZoomMatchesOnePixelAtATime) {
       auto p = programOnRandomScreen(mode, seed), reference = programOnRandomScreen(mode, seed);
       for (Program* program : {p.get(), reference.get()}) {
         program->state.busySuffix = "...";
-        captureBlock(program->machine, 0, 192, int16_t(320 * mode - 1), 199, program->state.rowBlock);
+        captureBlock(program->machine, 0, 192, int16_t(320 * mode - 1), 199,
+                     program->state.rowBlock);
       }
       if (z < 1) {
         clearPromptArea(*reference);
@@ -73,11 +75,14 @@ TEST(ZoomViewOnRandomScreens, TheZoomMatchesOnePixelAtATime) {
       } else {
         const int lastColumn = cint(width * z - 1), lastRow = cint(198 * z);
         const int n = cint(divideReal(1, z));
-        for (int c = lastColumn; c >= 0; --c) copiedByPixels(expected, Across::column, c, lastRow, c / z, n);
-        for (int r = lastRow; r >= 0; --r) copiedByPixels(expected, Across::row, r, width - 1, r / z, n);
+        for (int c = lastColumn; c >= 0; --c)
+          copiedByPixels(expected, Across::column, c, lastRow, c / z, n);
+        for (int r = lastRow; r >= 0; --r)
+          copiedByPixels(expected, Across::row, r, width - 1, r / z, n);
       }
       EXPECT_EQ(errorOf([&] { zoomSlices(*p, z); }), noError) << z;
-      EXPECT_TRUE(samePicture(pictureOf(p->machine), expected)) << "mode " << mode << " factor " << z;
+      EXPECT_TRUE(samePicture(pictureOf(p->machine), expected))
+          << "mode " << mode << " factor " << z;
     }
 }
 
@@ -85,13 +90,14 @@ TEST(ZoomViewOnRandomScreens, TheViewMatchesOnePixelAtATime) {
   struct Angles {
     float h, v;
   };
-  const Angles cases[] = {{60, 30}, {0, 0},  {90, 0},    {0, 45},   {30, 89},
+  const Angles cases[] = {{60, 30}, {0, 0},   {90, 0},  {0, 45},  {30, 89},
                           {45, 45}, {120, 0}, {0, 100}, {179, 3}, {89.9f, 89.9f}};
   unsigned seed = 300;
   for (const int16_t mode : {1, 2})
     for (const Angles& angles : cases) {
       auto p = programOnRandomScreen(mode, ++seed);
-      const float cH = std::cos(angles.h * 3.141593f / 180), cV = std::cos(angles.v * 3.141593f / 180);
+      const float cH = std::cos(angles.h * 3.141593f / 180),
+                  cV = std::cos(angles.v * 3.141593f / 180);
       Picture expected = pictureOf(p->machine);
       int16_t expectedError = 0;
       if (cH != 1)

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -181,6 +180,15 @@ using LaneInts = int32_t __attribute__((vector_size(16)));
 using LaneShorts = int16_t __attribute__((vector_size(16)));
 constexpr int laneCount = 4;
 
+// The same bits seen as another type of the same size.
+template <typename To, typename From>
+To sameBits(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 // Lanes at a position that a 16-bit integer holds; one that none holds lies far off the screen
 // and is not drawn.
 LaneInts held(Lanes v) { return (v > -32768.5f) & (v < 32767.5f); }
@@ -191,7 +199,7 @@ LaneInts within(Lanes v, float size) { return (v > -0.5f) & (v < size - 0.5f); }
 // cint of the lanes picked, all above -0.5 (the others come out 0): the fraction left by the
 // truncation decides alone.
 LaneInts rounded(Lanes v, LaneInts lanes) {
-  const Lanes kept = std::bit_cast<Lanes>(std::bit_cast<LaneInts>(v) & lanes);
+  const Lanes kept = sameBits<Lanes>(sameBits<LaneInts>(v) & lanes);
   const LaneInts whole = __builtin_convertvector(kept, LaneInts);
   return whole - (kept - __builtin_convertvector(whole, Lanes) >= 0.5f);
 }
@@ -283,9 +291,9 @@ PixelLanes pixelLanes(const SessionState& s, int i) {
     LaneShorts chunk;
     std::memcpy(&chunk, &s.figureBlock[i - entries + 1], sizeof chunk);
     const auto pixels =
-        std::bit_cast<std::array<uint64_t, 2>>((chunk >= 0) & (chunk != nextColourEntry));
+        sameBits<std::array<uint64_t, 2>>((chunk >= 0) & (chunk != nextColourEntry));
     if ((pixels[0] & pixels[1]) == ~0ull) {
-      const auto pairs = std::bit_cast<LaneInts>(chunk);
+      const auto pairs = sameBits<LaneInts>(chunk);
       const LaneInts all = {-1, -1, -1, -1};
       return {__builtin_convertvector(pairs << 16 >> 16, Lanes),
               __builtin_convertvector(pairs >> 16, Lanes), all, all, entries};

@@ -15,7 +15,7 @@ struct ScreenCopy {
   int16_t width = 0, bitsPerPixel = 1;
   static constexpr size_t blockWords = 2 + 200 * 80 / 2;
   // The image block of all 200 rows, 80 bytes a row; the capture writes every word of it.
-  std::unique_ptr<int16_t[]> words = std::make_unique_for_overwrite<int16_t[]>(blockWords);
+  std::unique_ptr<int16_t[]> words{new int16_t[blockWords]};
 
   std::span<int16_t> block() { return {words.get(), blockWords}; }
   std::span<const int16_t> block() const { return {words.get(), blockWords}; }

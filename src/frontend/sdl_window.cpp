@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "frontend/pc_keys.h"
+#include "frontend/sdl_keys.h"
 #include "frontend/screen_picture.h"
 #include "frontend/window_size.h"
 #include "platform/display.h"
@@ -244,7 +245,7 @@ void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
   const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_LALT);
   if (press.sym == SDLK_F11 || altEnter) return toggleFullScreen(w);
   if (press.sym == SDLK_F12) return saveScreenPicture(w, m);
-  std::string key = pcKeyOfPress(press.sym, press.mod);
+  std::string key = pcKeyOfPress(hostKeyOf(press), hostModifiersOf(press.mod));
   w.pressGaveKey = !key.empty();
   if (w.pressGaveKey) queueKey(w, std::move(key));
 }

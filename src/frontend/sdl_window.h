@@ -7,6 +7,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "frontend/monitor_view.h"
+
 struct Machine;
 
 // Thrown from the keyboard calls when the user closes the window. The program's steps are
@@ -19,14 +21,6 @@ struct WindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How the 640 x 200 picture is brought to the window's size.
-//   Sharp:   4:3, every pixel row equally tall: the height a whole multiple of 200, the width the
-//            nearest neighbour (at 1600 x 1200 a 320-pixel screen is whole-number scaled, 5 x 6).
-//   Integer: whole-number factors across and down, as near to 4:3 as whole numbers come.
-//   Smooth:  the largest 4:3 rectangle, blended.
-// Where the window is too small for the chosen way, the largest 4:3 rectangle is used.
-enum class Scaling { Sharp, Integer, Smooth };
-
 constexpr int minimumWindowWidth = 320, minimumWindowHeight = 240;
 
 struct WindowOptions {
@@ -34,12 +28,6 @@ struct WindowOptions {
   bool fullScreen = false;
   int width = 0, height = 0;  // the first size; 0 for a good part of the screen
 };
-
-// Where the picture stands in an output of the given size in pixels: centred, the rest black.
-struct PictureArea {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling = Scaling::Sharp);
 
 // Opens the window and makes it the machine's monitor, keyboard and speaker for as long as the
 // machine lives. `started` is when the program started: with MERIGRAF_REPORT_FIRST_FRAME set in

@@ -1,11 +1,16 @@
-// Where the window puts the 640 x 200 picture, for each way of scaling it: sharp at 4:3 with every
-// pixel row equally tall, integer at whole factors near 4:3, smooth as large as fits at 4:3; each
-// as large as fits when the window is too small for its own way, and always centred.
-#include "frontend/sdl_window.h"
+// The monitor as the window and the page show it. Where the 640 x 200 picture stands, for each way
+// of scaling it: sharp at 4:3 with every pixel row equally tall, integer at whole factors near
+// 4:3, smooth as large as fits at 4:3; each as large as fits when the output is too small for its
+// own way, and always centred. And the picture is drawn again only when what it shows changed.
+#include "frontend/monitor_view.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -44,6 +49,44 @@ TEST(PictureArea, KeepsTheShapeOfEachScalingAndCentres) {
     EXPECT_EQ(area.width, c.expected.width) << c.what;
     EXPECT_EQ(area.height, c.expected.height) << c.what;
   }
+}
+
+TEST(MonitorView, DrawsAgainOnlyWhatChanged) {
+  Machine m;
+  setScreenMode(m, 1);
+  MonitorView view;
+  EXPECT_TRUE(monitorChanged(view, m)) << "nothing shown yet";
+  Picture shown = drawMonitor(view, m);
+  EXPECT_EQ(shown.width, monitorWidth);
+  EXPECT_EQ(shown.height, monitorHeight);
+  EXPECT_FALSE(monitorChanged(view, m));
+  setPixel(m, 10, 10, 2);
+  EXPECT_TRUE(monitorChanged(view, m)) << "a pixel drawn";
+  shown = drawMonitor(view, m);
+  EXPECT_NE(shown.pixels[10 * monitorWidth + 20], shown.pixels[0]) << "each 320-mode pixel two wide";
+  EXPECT_EQ(shown.pixels[10 * monitorWidth + 21], shown.pixels[10 * monitorWidth + 20]);
+  showNotice(view, "Saved merigraf-0001.png");
+  EXPECT_TRUE(monitorChanged(view, m)) << "a notice shown";
+  shown = drawMonitor(view, m);
+  EXPECT_FALSE(monitorChanged(view, m));
+  view.stale = true;
+  EXPECT_TRUE(monitorChanged(view, m)) << "the shown picture lost";
+}
+
+// While a line is typed the cursor blinks: lit in the first half period, out in the second.
+TEST(MonitorView, TheTextCursorBlinksWhileALineIsTyped) {
+  Machine m;
+  setScreenMode(m, 2);
+  m.console.lineInput = true;
+  locateText(m, 3, 5);
+  MonitorView view;
+  const auto underline = [](const Picture& p) { return p.pixels[(2 * 8 + 7) * monitorWidth + 4 * 8]; };
+  EXPECT_NE(underline(drawMonitor(view, m)), 0u);
+  view.opened -= blinkHalfPeriod;
+  EXPECT_TRUE(monitorChanged(view, m));
+  EXPECT_EQ(underline(drawMonitor(view, m)), 0u);
+  EXPECT_GT(nextBlinkEdge(view), MonitorClock::now());
+  EXPECT_LE(nextBlinkEdge(view), MonitorClock::now() + blinkHalfPeriod);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 # Debian's emscripten finds its JavaScript parser among the system's node modules.
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-# The tests run under node as it is, without the experimental flags emcmake would give it.
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Emscripten's own CMake toolchain; the tests run under node as it is.
+toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
+cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" "$@" >/dev/null
 cmake --build build-web -j "$(nproc 2>/dev/null || echo 2)" -- --no-print-directory -s

@@ -5,6 +5,11 @@ set -eu
 
 PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
 libbenchmark-dev xvfb xdotool x11-apps"
+# The browser build: Debian's emscripten (node-acorn for its JavaScript passes), node to run it,
+# and the page's tests in Debian's chromium, driven by playwright-core from npm.
+PACKAGES="$PACKAGES emscripten node-acorn nodejs chromium"
+# Some builds of node bring their own npm, which Debian's would clash with.
+command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 

@@ -12,6 +12,9 @@ PACKAGES="$PACKAGES emscripten node-acorn nodejs chromium"
 command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+# The package tests: CPack's dependency lookup, lintian, the desktop entry, AppStream and manual
+# page checkers, and ImageMagick to compare the icons with what their key script draws.
+PACKAGES="$PACKAGES dpkg-dev lintian desktop-file-utils appstream man-db groff-base imagemagick"
 
 missing=""
 for package in $PACKAGES; do

@@ -4,8 +4,6 @@
 # the node build build-web/node/merigraf.js, which plays key scripts as the native program does.
 set -eu
 cd "$(dirname "$0")/.."
-# Debian's emscripten finds its JavaScript parser among the system's node modules.
-export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # Emscripten's own CMake toolchain; the tests run under node as it is.
 toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
 cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

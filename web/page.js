@@ -318,7 +318,8 @@ async function dropPicture(event) {
 // --- starting and ending ---
 
 function runMain(args) {
-  const all = ['merigraf', ...args];
+  // The program file's name: its shipped files are built in beside it, in /data.
+  const all = ['/merigraf', ...args];
   const argv = Module._malloc(4 * (all.length + 1));
   all.forEach((arg, i) => { Module.HEAPU32[argv / 4 + i] = Module.allocateUTF8(arg); });
   Module.HEAPU32[argv / 4 + all.length] = 0;

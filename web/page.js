@@ -16,6 +16,7 @@ const page = {
   placed: false,
   wakeUp: null,  // takes the program up again where it waits
   timer: 0,
+  idle: false,  // the program waits for a key, not only giving the browser its turn
   running: false,
   keysSinceWrite: 0,  // keys taken since the program last wrote a file: what leaving may lose
   audio: null,
@@ -37,7 +38,23 @@ function showMessage(text) {
   document.getElementById('message').textContent = text;
 }
 
-function call(name, returns, types, values) { return Module.ccall(name, returns, types, values); }
+// A call of the page front end. Not through ccall: while the program waits, ccall would take the
+// call for the program's own return and hand back a promise.
+function call(name, ...args) {
+  const strings = [];
+  const values = args.map(arg => {
+    if (typeof arg !== 'string') return arg;
+    strings.push(Module.allocateUTF8(arg));
+    return strings[strings.length - 1];
+  });
+  try {
+    return Module['_' + name](...values);
+  } finally {
+    strings.forEach(pointer => Module._free(pointer));
+  }
+}
+
+const callForText = (name, ...args) => Module.UTF8ToString(call(name, ...args));
 
 // --- what the program asks of the page ---
 
@@ -51,6 +68,7 @@ function wake() {
   clearTimeout(page.timer);
   const wakeUp = page.wakeUp;
   page.wakeUp = null;
+  page.idle = false;
   wakeUp();
 }
 
@@ -58,6 +76,7 @@ const frontEnd = {
   sleep(milliseconds, wakeUp) {
     if (page.firstWaitAt === null && milliseconds > 0) page.firstWaitAt = performance.now();
     page.wakeUp = wakeUp;
+    page.idle = milliseconds > 0;
     page.timer = setTimeout(wake, milliseconds);
   },
   showPicture(rgba, width, height) {
@@ -103,8 +122,7 @@ const frontEnd = {
 function fitCanvas() {
   const screen = document.getElementById('screen');
   const ratio = window.devicePixelRatio || 1;
-  call('merigraf_resize', null, ['number', 'number'],
-       [Math.floor(screen.clientWidth * ratio), Math.floor(screen.clientHeight * ratio)]);
+  call('merigraf_resize', Math.floor(screen.clientWidth * ratio), Math.floor(screen.clientHeight * ratio));
 }
 
 function toggleFullScreen() {
@@ -130,8 +148,7 @@ function allowSound() {
 function keyDown(event) {
   if (!page.running || event.target.closest('dialog')) return;
   allowSound();
-  const taken = call('merigraf_key', 'number', ['string', 'string', 'number'],
-                     [event.code, event.key, modifierBits(event)]);
+  const taken = call('merigraf_key', event.code, event.key, modifierBits(event));
   if (!taken) return;
   event.preventDefault();
   page.keysSinceWrite++;
@@ -142,7 +159,7 @@ function keyDown(event) {
 function pressButton(button) {
   if (!page.running) return;
   allowSound();
-  call('merigraf_button', null, ['string'], [button.dataset.key]);
+  call('merigraf_button', button.dataset.key);
   page.keysSinceWrite++;
   wake();
 }
@@ -249,7 +266,7 @@ function downloadLink(folder, name) {
 
 async function upload(drive, files) {
   for (const file of files) {
-    const path = call('merigraf_file_path', 'string', ['string'], [drive.name + file.name]);
+    const path = callForText('merigraf_file_path', drive.name + file.name);
     if (!path) {
       showMessage('Bad file name: ' + file.name + ' (a DOS name is up to 8 characters, a dot and up to 3)');
       continue;
@@ -304,12 +321,12 @@ async function dropPicture(event) {
   const file = [...event.dataTransfer.files].find(f => pictureKinds.test(f.name));
   if (!page.running) return;
   if (!file) return showMessage('Drop a PNG, JPEG, GIF or BMP picture to open it as a screen.');
-  const screen = call('merigraf_screen_path', 'string', ['string'], [file.name]);
+  const screen = callForText('merigraf_screen_path', file.name);
   const shown = 'b:' + screen.slice(screen.lastIndexOf('/') + 1);
   if (Module.FS.analyzePath(screen).exists && !confirm(shown + ' is there already. Replace it?')) return;
   const dropped = '/tmp/' + file.name.replace(/[^\w.-]/g, '_');
   Module.FS.writeFile(dropped, new Uint8Array(await file.arrayBuffer()));
-  const made = call('merigraf_drop_picture', 'number', ['string', 'string'], [dropped, file.name]);
+  const made = call('merigraf_drop_picture', dropped, file.name);
   Module.FS.unlink(dropped);
   if (made) showMessage(shown + ' made from ' + file.name + ': F10 o opens it.');
   wake();
@@ -348,7 +365,7 @@ function listen() {
   // the workspace, and from there to the storage, before the page is gone.
   window.addEventListener('pagehide', () => {
     if (!page.running) return;
-    call('merigraf_close', null, [], []);
+    call('merigraf_close');
     wake();
   });
 }

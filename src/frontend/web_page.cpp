@@ -242,7 +242,7 @@ EMSCRIPTEN_KEEPALIVE const char* merigraf_file_path(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* merigraf_screen_path(const char* pictureName) {
   static std::string path;
   if (!thePage) return "";
-  path = resolveFileName(*thePage->machine, "B:" + dosNameOf(pictureName) + ".SCN", true).string();
+  path = resolveFileName(*thePage->machine, "B:" + dosNameOf(pictureName) + ".scn", true).string();
   return path.c_str();
 }
 

@@ -152,7 +152,7 @@ function keyDown(event) {
   if (!taken) return;
   event.preventDefault();
   page.keysSinceWrite++;
-  page.keyPressedAt = performance.now();
+  page.keyPressedAt = event.timeStamp;
   wake();
 }
 
@@ -347,7 +347,7 @@ function listen() {
   document.addEventListener('keydown', keyDown);
   for (const button of document.querySelectorAll('#keys button')) {
     button.tabIndex = -1;
-    button.addEventListener('click', () => pressButton(button));
+    if (button.dataset.key) button.addEventListener('click', () => pressButton(button));
   }
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
   document.getElementById('show-files').addEventListener('click', () => { showFiles(); document.getElementById('files').showModal(); });

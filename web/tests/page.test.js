@@ -157,9 +157,15 @@ test('leaving the page warns of keys typed since the program last wrote a file',
   }
 });
 
-test('F12 downloads the picture at 4:3 in square pixels, 1600 x 1200, and the buttons press the keys a tablet lacks', async () => {
+test('F11 and the button switch to full screen and back, F12 downloads the picture at 4:3 in square pixels, 1600 x 1200, and the buttons press the keys a tablet lacks', async () => {
   const native = runNative('n {F6} t Tablet{Enter} y {shot tablet.png} C {Left*10} {F6} t');
   const page = await openPage(session);
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.strictEqual(await fullScreen(), 'machine');
+  await page.click('#full-screen');
+  await page.waitForFunction(() => document.fullscreenElement === null);
   await press(page, 'n');
   await page.click('#keys button[data-key="F6"]');
   await press(page, 't Tablet');

@@ -299,6 +299,11 @@ void keepAcceptedDrawing(Program& program) {
   }
 }
 
+// What a front end turns a click into keys with.
+CursorReader cursorReader(Program& program) {
+  return [&s = program.state] { return CursorView{s.cursorX, s.cursorY, s.stepX, s.stepY}; };
+}
+
 int runToTheEnd(Program& program) {
   try {
     runSession(program, [&program] { startUp(program); });
@@ -333,10 +338,11 @@ int main(int argc, char** argv) {
   attachPaperPrinter(m, [&p = *program] { return printerLineByte(p.state.printerSetup); });
   if (script) {
     script->programState = [&program] { return sessionStateJson(*program); };
+    script->cursorView = cursorReader(*program);
     attachKeyScript(m, script);
   } else {
     try {
-      attachWindow(m, options.window, started);
+      attachWindow(m, options.window, started, cursorReader(*program));
     } catch (const WindowError& error) {
       std::cerr << "merigraf: " << error.what() << "\n";
       return 1;

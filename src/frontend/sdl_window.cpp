@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/click_keys.h"
 #include "frontend/pc_keys.h"
 #include "frontend/screen_picture.h"
 #include "frontend/window_size.h"
@@ -91,6 +92,8 @@ struct Window {
 
   std::deque<std::string> keys;
   bool pressGaveKey = false;  // the last press was taken as a key: the text it types is not
+  CursorReader cursor;        // the program's cursor, which a click takes to the pixel clicked
+  ClickKeys click;
 
   std::vector<int16_t> tone = squareWave();
   SDL_AudioDeviceID speaker = 0;  // open only while a tone plays
@@ -254,6 +257,28 @@ void handleText(Window& w, const char* text) {
   for (const char character : pcCharactersOfText(text)) queueKey(w, std::string(1, character));
 }
 
+// --- the mouse ---
+
+// The pointer is in the window's own units, which a high-resolution screen makes fewer than the
+// picture's pixels.
+void clickAt(Window& w, const Machine& m, int pointX, int pointY) {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(w.window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(w.renderer, &outputWidth, &outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  int width = 0, height = 0;
+  realOutputSize(w, width, height);
+  const PictureArea area = pictureArea(width, height, w.scaling);
+  if (const auto pixel = pixelUnder(pointX * outputWidth / windowWidth, pointY * outputHeight / windowHeight,
+                                    area.x, area.y, area.width, area.height, screenWidth(m.display)))
+    startClick(w.click, m, *pixel);
+}
+
+void turnWheel(Window& w, const SDL_MouseWheelEvent& wheel) {
+  const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  for (int n = 0; n < std::abs(notches); ++n) queueKey(w, wheelKey(notches > 0));
+}
+
 void handleWindowEvent(Window& w, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
@@ -279,6 +304,10 @@ void handleEvent(Window& w, const Machine& m, const SDL_Event& event) {
     case SDL_QUIT: throw WindowClosed{};
     case SDL_KEYDOWN: handlePress(w, m, event.key.keysym); break;
     case SDL_TEXTINPUT: handleText(w, event.text.text); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) clickAt(w, m, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEWHEEL: turnWheel(w, event.wheel); break;
     case SDL_WINDOWEVENT: handleWindowEvent(w, event.window); break;
     case SDL_RENDER_TARGETS_RESET: w.textureStale = true; break;
     case SDL_RENDER_DEVICE_RESET: remakeTexture(w); break;
@@ -349,9 +378,12 @@ void closeFinishedTone(Window& w) {
 
 // --- the front end's three calls ---
 
+// A click's keys go before the keys typed after it, each chosen when the program takes it.
 std::optional<std::string> takeKey(Window& w, const Machine& m) {
   handleWaitingEvents(w, m);
   if (Clock::now() - w.lastPresent >= busyFrameInterval) showPicture(w, m);
+  if (w.click.active && w.cursor)
+    if (auto key = nextClickKey(w.click, m, w.cursor())) return key;
   if (w.keys.empty()) return std::nullopt;
   std::string key = std::move(w.keys.front());
   w.keys.pop_front();
@@ -369,7 +401,7 @@ void idleWait(Window& w, const Machine& m) {
   showPicture(w, m);
   closeFinishedTone(w);
   const Clock::time_point edge = nextBlinkEdge(w);
-  while (w.keys.empty()) {
+  while (w.keys.empty() && !w.click.active) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(edge - Clock::now());
     if (left.count() <= 0) break;
     SDL_Event event;
@@ -425,9 +457,9 @@ void openWindow(Window& w, const WindowOptions& options) {
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) failWith("cannot draw in the window");
   remakeTexture(w);
-  // The program knows no mouse; ignoring it keeps a moving pointer from waking the idle wait.
-  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
-    SDL_EventState(type, SDL_IGNORE);
+  // Only a click and the wheel mean something; ignoring the rest keeps a moving pointer from
+  // waking the idle wait.
+  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
 }
 
@@ -477,8 +509,10 @@ PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling) {
   return evenRows(outputWidth, outputHeight);
 }
 
-void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started) {
+void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started,
+                  CursorReader cursor) {
   auto w = std::make_shared<Window>();
+  w->cursor = std::move(cursor);
   w->started = started;
   w->scaling = options.scaling;
   w->reportFirstFrame = std::getenv("MERIGRAF_REPORT_FIRST_FRAME") != nullptr;

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "frontend/click_keys.h"
+
 struct Machine;
 
 // Thrown from the keyboard calls when the user closes the window. The program's steps are
@@ -43,5 +45,8 @@ PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling = Sca
 
 // Opens the window and makes it the machine's monitor, keyboard and speaker for as long as the
 // machine lives. `started` is when the program started: with MERIGRAF_REPORT_FIRST_FRAME set in
-// the environment, the time from then to the first picture shown goes to standard error.
-void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started);
+// the environment, the time from then to the first picture shown goes to standard error. A click
+// on the picture takes the program's cursor, which `cursor` tells, to the pixel clicked; the
+// mouse wheel scrolls the drawing a quarter screen a notch.
+void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started,
+                  CursorReader cursor);

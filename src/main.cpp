@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "frontend/convert.h"
+#include "frontend/interruption.h"
 #include "frontend/key_script.h"
 #include "frontend/paper_printer.h"
 #include "frontend/sdl_window.h"
@@ -136,7 +137,8 @@ bool takeFlag(Options& options, std::string_view arg) {
     std::exit(0);
   }
   if (arg == "--version") {
-    std::cout << "merigraf " << version << "\n";
+    std::cout << "merigraf " << version << " (the program's version " << programVersion
+              << ", as its start-up screen shows)\n";
     std::exit(0);
   }
   if (arg != "--fullscreen") return false;
@@ -204,8 +206,9 @@ void setUpHome(Machine& m, const Options& options, const char* argv0) {
   std::error_code error;
   const bool exists = fs::exists(home, error);
   if (exists && !fs::is_directory(home, error)) refuse(named + ": not a folder");
-  // A home named on the command line is filled only when it is new: one the user keeps is theirs.
-  if (!options.home || !exists) prepareHome(home, shippedData(argv0), named);
+  // A home named on the command line is filled only when it is new or empty: one the user keeps
+  // is theirs.
+  if (!options.home || !exists || fs::is_empty(home, error)) prepareHome(home, shippedData(argv0), named);
   mapStandardDrives(m.disk, fs::absolute(home));
   m.printer.spoolFolder = fs::absolute(home) / "printer";
 }
@@ -313,6 +316,9 @@ int runToTheEnd(Program& program) {
   } catch (const WindowClosed&) {
     keepAcceptedDrawing(program);
     return 0;
+  } catch (const Interrupted&) {
+    keepAcceptedDrawing(program);
+    return interruptedStatus;
   } catch (const WindowError& error) {
     std::cerr << "merigraf: " << error.what() << "\n";
     keepAcceptedDrawing(program);
@@ -348,5 +354,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  endAtInterruption(m);
   return runToTheEnd(*program);
 }

@@ -246,7 +246,8 @@ void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
   // Alt is the left Alt key here as for the program's keys; the right one is the layout's AltGr.
   const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_LALT);
   if (press.sym == SDLK_F11 || altEnter) return toggleFullScreen(w);
-  if (press.sym == SDLK_F12) return saveScreenPicture(w, m);
+  // Shift+F12 is the print-screen key, which the desktops keep PrtSc for themselves.
+  if (press.sym == SDLK_F12 && !(press.mod & KMOD_SHIFT)) return saveScreenPicture(w, m);
   std::string key = pcKeyOfPress(press.sym, press.mod);
   w.pressGaveKey = !key.empty();
   if (w.pressGaveKey) queueKey(w, std::move(key));
@@ -422,6 +423,12 @@ PictureArea firstWindowSize(const WindowOptions& options) {
   return {0, 0, std::max(area.width, minimumWindowWidth), std::max(area.height, minimumWindowHeight)};
 }
 
+// The title is the window's help line: the keys that are the window's own, and where the
+// program's help is, for a user who presses F1 for it and finds the modification menu.
+constexpr const char* windowTitle =
+    "MERIGRAF \u2014 F1..F10: menus, h at a menu: its help \u2014 Shift+F12: print the screen "
+    "\u2014 F12: save a picture \u2014 F11: full screen";
+
 // Without a display SDL falls back to drawing nowhere, and a program that nobody sees would wait
 // for keys for ever; only a user who asks for such a driver gets it.
 void requireDisplay() {
@@ -450,7 +457,7 @@ void openWindow(Window& w, const WindowOptions& options) {
   const PictureArea size = firstWindowSize(options);
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow("MERIGRAF", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+  w.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                               size.height, flags);
   if (!w.window) failWith("cannot open the window");
   SDL_SetWindowMinimumSize(w.window, minimumWindowWidth, minimumWindowHeight);

@@ -1,7 +1,7 @@
 // The window front end: the emulated screen in a desktop window, the host keyboard as the PC
 // keyboard, and the beep through the host's sound (SDL2). F11 and Alt+Enter switch to full screen
-// and back; F12 saves a 4:3 picture of the screen into the home folder. Nothing of SDL shows
-// outside this unit.
+// and back; F12 saves a 4:3 picture of the screen into the home folder; Shift+F12, like PrtSc, is
+// the PC's print-screen key. Nothing of SDL shows outside this unit.
 #pragma once
 
 #include <chrono>

@@ -414,20 +414,36 @@ void idleWait(Window& w, const Machine& m) {
   }
 }
 
-// The first window fills a good part of the screen and is just the size of the picture in it.
-PictureArea firstWindowSize(const WindowOptions& options) {
-  if (options.width > 0) return {0, 0, options.width, options.height};
+PictureArea usableDesktop() {
   SDL_Rect usable{0, 0, 800, 600};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const PictureArea area = pictureArea(usable.w * 9 / 10, usable.h * 9 / 10, options.scaling);
-  return {0, 0, std::max(area.width, minimumWindowWidth), std::max(area.height, minimumWindowHeight)};
+  return {usable.x, usable.y, usable.w, usable.h};
 }
 
-// The title is the window's help line: the keys that are the window's own, and where the
-// program's help is, for a user who presses F1 for it and finds the modification menu.
+// A window manager frames the window, and the frame must be in reach too, title bar and all; the
+// frame is known once the window is on the screen.
+void fitFrame(Window& w, const WindowOptions& options, const PictureArea& usable) {
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0) return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w.window, &x, &y);
+  SDL_GetWindowSize(w.window, &width, &height);
+  if (x - left >= usable.x && y - top >= usable.y && x + width + right <= usable.x + usable.width &&
+      y + height + bottom <= usable.y + usable.height)
+    return;
+  const PictureArea inside = firstWindowPlace(
+      options, {usable.x + left, usable.y + top, usable.width - left - right, usable.height - top - bottom});
+  SDL_SetWindowSize(w.window, inside.width, inside.height);
+  SDL_SetWindowPosition(w.window, inside.x, inside.y);
+}
+
+// The title is the window's help line: where the program's help is, for a user who presses F1 for
+// it and finds the modification menu, and the keys that are the window's own. Plain ASCII, which
+// every window manager shows as it is.
 constexpr const char* windowTitle =
-    "MERIGRAF \u2014 F1..F10: menus, h at a menu: its help \u2014 Shift+F12: print the screen "
-    "\u2014 F12: save a picture \u2014 F11: full screen";
+    "MERIGRAF - F1..F10: menus, h in a menu: its help - Shift+F12: print screen - "
+    "F12: save picture - F11: full screen";
 
 // Without a display SDL falls back to drawing nowhere, and a program that nobody sees would wait
 // for keys for ever; only a user who asks for such a driver gets it.
@@ -454,12 +470,13 @@ void openWindow(Window& w, const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failWith("cannot open the window");
   }
   requireDisplay();
-  const PictureArea size = firstWindowSize(options);
+  const PictureArea usable = usableDesktop();
+  const PictureArea place = firstWindowPlace(options, usable);
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                              size.height, flags);
+  w.window = SDL_CreateWindow(windowTitle, place.x, place.y, place.width, place.height, flags);
   if (!w.window) failWith("cannot open the window");
+  if (!options.fullScreen) fitFrame(w, options, usable);
   SDL_SetWindowMinimumSize(w.window, minimumWindowWidth, minimumWindowHeight);
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) failWith("cannot draw in the window");
@@ -494,18 +511,34 @@ PictureArea evenRows(int outputWidth, int outputHeight) {
   return centred(outputWidth, outputHeight, fourToThreeWidth(height), height);
 }
 
-// `across` output pixels to a picture pixel and the nearest whole number down to 4:3 (2.4 times
-// as many): 640 x 400, 1280 x 1000, 1920 x 1400, ... up to 3200 x 2400, 4:3 exactly.
+// `across` output pixels to a pixel of the 320-pixel screen and, down, the whole number nearest to
+// 1.2 times as many (4:3), or the one below it where that is too tall: the largest that fits of
+// 640 x 400, 960 x 600 or 800, 1280 x 800 or 1000, ... 1600 x 1200 and 3200 x 2400 are 4:3 exactly.
+// Two across is the least, one output pixel to each pixel of the 640-pixel screen.
 PictureArea wholeFactors(int outputWidth, int outputHeight) {
-  for (int across = outputWidth / pictureWidth; across > 0; --across) {
-    const int down = (across * 24 + 5) / 10;
-    if (down * pictureHeight <= outputHeight)
-      return centred(outputWidth, outputHeight, across * pictureWidth, down * pictureHeight);
-  }
+  constexpr int screenPixels = pictureWidth / 2;
+  for (int across = outputWidth / screenPixels; across >= 2; --across)
+    for (const int down : {(across * 12 + 5) / 10, across * 12 / 10})
+      if (down * pictureHeight <= outputHeight)
+        return centred(outputWidth, outputHeight, across * screenPixels, down * pictureHeight);
   return largestFourToThree(outputWidth, outputHeight);
 }
 
 }  // namespace
+
+PictureArea firstWindowPlace(const WindowOptions& options, const PictureArea& usable) {
+  PictureArea place{0, 0, options.width, options.height};
+  if (options.width <= 0) {
+    const PictureArea area = pictureArea(usable.width * 9 / 10, usable.height * 9 / 10, options.scaling);
+    place.width = std::max(area.width, minimumWindowWidth);
+    place.height = std::max(area.height, minimumWindowHeight);
+  }
+  place.width = std::min(place.width, usable.width);
+  place.height = std::min(place.height, usable.height);
+  place.x = usable.x + (usable.width - place.width) / 2;
+  place.y = usable.y + (usable.height - place.height) / 2;
+  return place;
+}
 
 PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling) {
   switch (scaling) {

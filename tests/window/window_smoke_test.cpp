@@ -124,6 +124,20 @@ struct XServer {
   ~XServer() { stop(process); }
 };
 
+// A window manager on the virtual X server, which frames the windows with a title bar, and which
+// is ready once it has told the root window who it is.
+struct WindowManager {
+  Child process;
+
+  explicit WindowManager(const fs::path& log) {
+    process.pid = spawn({"openbox"}, log);
+    for (const auto end = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(50ms))
+      if (commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return;
+  }
+  ~WindowManager() { stop(process); }
+};
+
 struct WindowProgram {
   Child process;
   ~WindowProgram() { stop(process); }
@@ -482,6 +496,52 @@ TEST(Window, AClickAndTheWheelAreTheirKeysAndCtrlCEndsWith130) {
 
   kill(program.process.pid, SIGINT);
   EXPECT_EQ(waitForExit(program.process, 5s), 130) << readFile(folders.root / "window.log");
+}
+
+// The numbers of an X property such as "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5".
+std::vector<int> propertyNumbers(const std::string& line) {
+  std::vector<int> numbers;
+  std::istringstream values(line.substr(line.find('=') + 1));
+  for (std::string value; std::getline(values, value, ',');) numbers.push_back(std::stoi(value));
+  return numbers;
+}
+
+int xwininfoValue(const std::string& info, const std::string& name) {
+  const size_t at = info.find(name + ":");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + name.size() + 1));
+}
+
+// A first window asked larger than the desktop is framed whole on it, its title bar in reach.
+TEST(Window, AFirstWindowLargerThanTheDesktopStaysOnIt) {
+  for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop", "xwininfo"})
+    ASSERT_TRUE(onPath(tool)) << tool << " is missing: scripts/setup-machine.sh installs it";
+  Folders folders;
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  WindowManager manager(folders.root / "openbox.log");
+  WindowProgram program;
+  program.process.pid = spawn({MERIGRAF_BINARY, "--home", folders.home("window").string(), "--window", "5000x5000"},
+                              folders.root / "window.log");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF '");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  std::vector<int> frame;  // left, right, top, bottom
+  for (const auto end = std::chrono::steady_clock::now() + patience;
+       frame.size() != 4 && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    const std::string extents = commandOutput("xprop -id " + window + " _NET_FRAME_EXTENTS");
+    if (extents.find('=') != std::string::npos) frame = propertyNumbers(extents);
+  }
+  ASSERT_EQ(frame.size(), 4u) << "the window manager framed no window";
+  EXPECT_GT(frame[2], 0) << "a title bar";
+  std::this_thread::sleep_for(300ms);  // the frame is known before the window is fitted into it
+  const std::string info = commandOutput("xwininfo -id " + window);
+  const int x = xwininfoValue(info, "Absolute upper-left X"), y = xwininfoValue(info, "Absolute upper-left Y");
+  const int width = xwininfoValue(info, "Width"), height = xwininfoValue(info, "Height");
+  EXPECT_GE(x - frame[0], 0) << info;
+  EXPECT_GE(y - frame[2], 0) << "the title bar is above the screen: " << info;
+  EXPECT_LE(x + width + frame[1], 1024) << info;
+  EXPECT_LE(y + height + frame[3], 768) << info;
+  EXPECT_GE(width, 1000) << "the window is as large as the desktop lets it be: " << info;
 }
 
 // A text turned by a ten-thousandth of a degree a step, a billion times: the copies fan out for

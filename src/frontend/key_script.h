@@ -21,7 +21,7 @@ struct ScriptItem {
   ScriptStep step = ScriptStep::Key;
   std::string value;  // the key string, or the file of a snapshot
   int repeat = 1;     // presses of the key still to come: a repeat is played, never spelled out
-  ScreenPixel pixel;  // where a click goes
+  ScreenPixel pixel{};  // where a click goes
 };
 
 struct KeyScriptError : std::runtime_error {

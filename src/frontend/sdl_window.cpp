@@ -439,11 +439,10 @@ void fitFrame(Window& w, const WindowOptions& options, const PictureArea& usable
 }
 
 // The title is the window's help line: where the program's help is, for a user who presses F1 for
-// it and finds the modification menu, and the keys that are the window's own. Plain ASCII, which
-// every window manager shows as it is.
+// it and finds the modification menu, and the keys that are the window's own; short enough for
+// the first window's title bar, and plain ASCII, which every window manager shows as it is.
 constexpr const char* windowTitle =
-    "MERIGRAF - F1..F10: menus, h in a menu: its help - Shift+F12: print screen - "
-    "F12: save picture - F11: full screen";
+    "MERIGRAF - h in a menu: its help - Shift+F12: print screen - F12: picture - F11: full screen";
 
 // Without a display SDL falls back to drawing nowhere, and a program that nobody sees would wait
 // for keys for ever; only a user who asks for such a driver gets it.

@@ -31,5 +31,19 @@ if [ -e "$failed" ]; then
   exit 1
 fi
 
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  "$build/merigraf" --help
+  cat <<HELP
+
+Installing what this has built, from $here:
+  sudo cmake --install build        the program, its menu entry, icons, manual page and defaults
+                                    in /usr/local (--prefix P for another, but not ~/.local,
+                                    whose share/merigraf is the program's home folder)
+  (cd build && cpack -G DEB)        the Debian package build/merigraf_VERSION_ARCH.deb, for
+  sudo apt install ./build/merigraf_*.deb   on this machine or another
+HELP
+  exit 0
+fi
+
 say "starting merigraf $*"
 exec "$build/merigraf" "$@"

@@ -13,6 +13,9 @@ RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libsdl2-dev libx11
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
 TEST_PACKAGES="$TEST_PACKAGES clang libclang-rt-14-dev"
+# The package tests: CPack's dependency lookup, lintian, the desktop entry, AppStream and manual
+# page checkers, and ImageMagick to compare the icons with what their key script draws.
+TEST_PACKAGES="$TEST_PACKAGES dpkg-dev lintian desktop-file-utils appstream man-db groff-base imagemagick"
 
 case "${1:-test}" in
   run) packages="$RUN_PACKAGES" ;;

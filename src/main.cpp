@@ -176,13 +176,17 @@ fs::path defaultHome() {
   return fs::path(home ? home : ".") / ".local" / "share" / "merigraf";
 }
 
-// The shipped installation files, found beside the program or in its source tree.
+// The shipped defaults, found from where the program file is, so that a copy of the program
+// moved elsewhere with its files still finds them: share/merigraf under the prefix it is
+// installed in, or the data folder that the build puts beside it. The kernel's name of the
+// program file holds even when the program was started through PATH or a link.
 fs::path shippedData(const char* argv0) {
-  const fs::path program = fs::weakly_canonical(fs::path(argv0));
-  for (const fs::path& candidate :
-       {program.parent_path() / "data", program.parent_path().parent_path() / "data",
-        program.parent_path().parent_path() / "share" / "merigraf", fs::path(MERIGRAF_DATA_DIR)})
-    if (fs::exists(candidate / "vesk.dft")) return candidate;
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) program = fs::weakly_canonical(fs::path(argv0), error);
+  const fs::path folder = program.parent_path();
+  for (const fs::path& candidate : {folder.parent_path() / "share" / "merigraf", folder / "data"})
+    if (fs::exists(candidate / "vesk.dft", error)) return candidate;
   return {};
 }
 

@@ -29,6 +29,9 @@ struct Trap {
 
 struct Keyboard {
   std::array<Trap, trapCount> traps;
+  int handlerLevel = 0;   // handlers running now, one inside another
+  int endableLevel = 0;   // the level of the handlers that may end the poll running them, or 0
+  bool pollEnded = false;
 };
 
 // Scan codes of the extended keys the program uses.
@@ -64,5 +67,13 @@ void setTrapHandler(Machine& m, int n, TrapHandler handler);
 bool allTrapsOn(const Machine& m);
 
 std::string pollKey(Machine& m);  // "" when no key is waiting
+// The look for a key of a loop that starts over once a handler has done its work: a handler that
+// it runs itself may end it with endPoll() instead of unwinding to the loop, and the poll returns
+// at once, with `ended` set and no key, leaving the text cursor where the handler put it.
+std::string pollKeyOrEnd(Machine& m, bool& ended);
+// True in a handler run by pollKeyOrEnd itself: not by a wait inside another handler, nor by a
+// trap turned on.
+bool canEndPoll(const Machine& m);
+void endPoll(Machine& m);
 std::string waitKey(Machine& m);
 void idleWait(Machine& m);  // sleeps until input arrives or a blink passes; never spins

@@ -156,6 +156,29 @@ function keyDown(event) {
   wake();
 }
 
+// A click or a tap on the picture takes the cursor there, as a click does in the window.
+function clickPicture(event) {
+  if (!page.running || event.button !== 0) return;
+  allowSound();
+  const room = document.getElementById('screen').getBoundingClientRect();
+  const ratio = window.devicePixelRatio || 1;
+  call('merigraf_click', Math.floor((event.clientX - room.left) * ratio), Math.floor((event.clientY - room.top) * ratio));
+  page.keysSinceWrite++;
+  wake();
+}
+
+// The wheel scrolls the drawing a quarter screen a notch; a touchpad's small steps are added up.
+const notchPixels = 100, notchLines = 3;
+let wheelTravel = 0;
+function turnWheel(event) {
+  if (!page.running) return;
+  event.preventDefault();
+  wheelTravel += event.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? event.deltaY / notchPixels
+               : event.deltaMode === WheelEvent.DOM_DELTA_LINE ? event.deltaY / notchLines : Math.sign(event.deltaY);
+  for (; Math.abs(wheelTravel) >= 1; wheelTravel -= Math.sign(wheelTravel)) call('merigraf_wheel', wheelTravel < 0 ? 1 : 0);
+  wake();
+}
+
 function pressButton(button) {
   if (!page.running) return;
   allowSound();
@@ -350,6 +373,8 @@ function listen() {
     if (button.dataset.key) button.addEventListener('click', () => pressButton(button));
   }
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+  document.getElementById('screen').addEventListener('pointerdown', clickPicture);
+  document.getElementById('screen').addEventListener('wheel', turnWheel, {passive: false});
   document.getElementById('show-files').addEventListener('click', () => { showFiles(); document.getElementById('files').showModal(); });
   document.getElementById('show-paper').addEventListener('click', () => { showPaper(); document.getElementById('paper').showModal(); });
   for (const close of document.querySelectorAll('dialog .close')) close.addEventListener('click', () => close.closest('dialog').close());

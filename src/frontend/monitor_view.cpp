@@ -80,14 +80,16 @@ PictureArea evenRows(int outputWidth, int outputHeight) {
   return centred(outputWidth, outputHeight, fourToThreeWidth(height), height);
 }
 
-// `across` output pixels to a picture pixel and the nearest whole number down to 4:3 (2.4 times
-// as many): 640 x 400, 1280 x 1000, 1920 x 1400, ... up to 3200 x 2400, 4:3 exactly.
+// `across` output pixels to a pixel of the 320-pixel screen and, down, the whole number nearest to
+// 1.2 times as many (4:3), or the one below it where that is too tall: the largest that fits of
+// 640 x 400, 960 x 600 or 800, 1280 x 800 or 1000, ... 1600 x 1200 and 3200 x 2400 are 4:3 exactly.
+// Two across is the least, one output pixel to each pixel of the 640-pixel screen.
 PictureArea wholeFactors(int outputWidth, int outputHeight) {
-  for (int across = outputWidth / monitorWidth; across > 0; --across) {
-    const int down = (across * 24 + 5) / 10;
-    if (down * monitorHeight <= outputHeight)
-      return centred(outputWidth, outputHeight, across * monitorWidth, down * monitorHeight);
-  }
+  constexpr int screenPixels = monitorWidth / 2;
+  for (int across = outputWidth / screenPixels; across >= 2; --across)
+    for (const int down : {(across * 12 + 5) / 10, across * 12 / 10})
+      if (down * monitorHeight <= outputHeight)
+        return centred(outputWidth, outputHeight, across * screenPixels, down * monitorHeight);
   return largestFourToThree(outputWidth, outputHeight);
 }
 

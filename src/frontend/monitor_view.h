@@ -33,7 +33,8 @@ constexpr auto beepLength = std::chrono::milliseconds(250);
 // How the 640 x 200 picture is brought to the output's size.
 //   Sharp:   4:3, every pixel row equally tall: the height a whole multiple of 200, the width the
 //            nearest neighbour (at 1600 x 1200 a 320-pixel screen is whole-number scaled, 5 x 6).
-//   Integer: whole-number factors across and down, as near to 4:3 as whole numbers come.
+//   Integer: whole-number factors of the 320-pixel screen's pixels across and down, as near to 4:3
+//            as whole numbers come, the largest that fits.
 //   Smooth:  the largest 4:3 rectangle, blended.
 // Where the output is too small for the chosen way, the largest 4:3 rectangle is used.
 enum class Scaling { Sharp, Integer, Smooth };

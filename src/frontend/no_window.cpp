@@ -2,6 +2,6 @@
 // without --keys ends with one line saying so, as a window that cannot open does.
 #include "frontend/sdl_window.h"
 
-void attachWindow(Machine&, const WindowOptions&, std::chrono::steady_clock::time_point) {
+void attachWindow(Machine&, const WindowOptions&, std::chrono::steady_clock::time_point, CursorReader) {
   throw WindowError("this build has no window: play a key script with --keys FILE");
 }

@@ -13,6 +13,9 @@
 
 namespace {
 
+// F12 alone is the front end's own key; with Shift it is the print-screen key.
+constexpr int f12Position = 0x45;
+
 struct KeyName {
   int position;           // the USB keyboard usage
   std::string_view code;  // the browser's name of the place
@@ -33,6 +36,7 @@ constexpr std::array namedKeys{
     KeyName{0x3F, "F6", "F6"},             KeyName{0x40, "F7", "F7"},
     KeyName{0x41, "F8", "F8"},             KeyName{0x42, "F9", "F9"},
     KeyName{0x43, "F10", "F10"},           KeyName{0x46, "PrintScreen", "PrtSc"},
+    KeyName{f12Position, "F12", ""},
 };
 
 // The numeric keypad without digits: the cursor pad that the PC prints on its keys. The 5 in
@@ -122,6 +126,8 @@ bool oneCharacter(std::string_view text) {
 }  // namespace
 
 std::string pcKeyOfPress(HostKey key, HostModifiers modifiers) {
+  // The desktops take PrtSc for their own screenshots, so Shift+F12 is the print-screen key too.
+  if (key.position == f12Position) return modifiers.shift ? namedKey("PrtSc") : "";
   const std::string_view name = pressName(key, modifiers);
   if (name.empty()) return "";
   return modifiedKey(name, modifiers);

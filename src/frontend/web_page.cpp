@@ -1,6 +1,7 @@
 // The page front end, the browser build's window: the monitor on a canvas of the page, the
-// browser's keyboard as the PC keyboard through the one key table, the beep through Web Audio,
-// F11 full screen and F12 the square picture, downloaded. The page around the canvas (web/page.js)
+// browser's keyboard as the PC keyboard through the one key table, a click or a tap on the picture
+// and the wheel as in the window, the beep through Web Audio, F11 full screen and F12 the square
+// picture, downloaded. The page around the canvas (web/page.js)
 // calls the functions below and keeps the home folder in the browser's storage.
 //
 // The program runs on the page's one thread. Its wait for a key gives the browser its turn: the
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/click_keys.h"
 #include "frontend/convert.h"
 #include "frontend/key_script.h"
 #include "frontend/monitor_view.h"
@@ -38,6 +40,9 @@ struct Page {
   Machine* machine = nullptr;
   Scaling scaling = Scaling::Sharp;
   MonitorView view;
+  PictureArea area;  // where the canvas stands in the picture's room, in device pixels
+  CursorReader cursor;
+  ClickKeys click;
   std::vector<uint8_t> rgba = std::vector<uint8_t>(monitorWidth * monitorHeight * 4);
   std::deque<std::string> keys;
   Clock::time_point lastYield;
@@ -108,6 +113,7 @@ void stopIfClosing(const Page& page) {
   if (page.closing) throw WindowClosed{};
 }
 
+// A click's keys go before the keys typed after it, each chosen when the program takes it.
 std::optional<std::string> takeKey(Page& page, const Machine& m) {
   stopIfClosing(page);
   // A long operation polls the keyboard; the page shows its progress and stays alive.
@@ -117,6 +123,8 @@ std::optional<std::string> takeKey(Page& page, const Machine& m) {
     pageWait(0);
     stopIfClosing(page);
   }
+  if (page.click.active && page.cursor)
+    if (auto key = nextClickKey(page.click, m, page.cursor())) return key;
   if (page.keys.empty()) return std::nullopt;
   std::string key = std::move(page.keys.front());
   page.keys.pop_front();
@@ -127,7 +135,7 @@ void idleWait(Page& page, const Machine& m) {
   stopIfClosing(page);
   showPicture(page, m);
   const Clock::time_point edge = nextBlinkEdge(page.view);
-  while (page.keys.empty() && !page.closing) {
+  while (page.keys.empty() && !page.click.active && !page.closing) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(edge - Clock::now());
     if (left.count() <= 0) break;
     pageWait(static_cast<int>(left.count()));
@@ -150,18 +158,13 @@ std::string dosNameOf(std::string_view pictureName) {
   return name.empty() ? "picture" : name;
 }
 
-// The command loop polls with every trap on; any other wait holds or turns off some of them.
-bool pollingForCommand(const Machine& m) {
-  for (const Trap& trap : m.keyboard.traps)
-    if (trap.state != TrapState::On) return false;
-  return true;
-}
-
 }  // namespace
 
-void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point) {
+void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point,
+                  CursorReader cursor) {
   auto page = std::make_shared<Page>();
   page->machine = &m;
+  page->cursor = std::move(cursor);
   page->scaling = options.scaling;
   page->lastYield = Clock::now();
   thePage = page.get();
@@ -194,7 +197,8 @@ EMSCRIPTEN_KEEPALIVE int merigraf_key(const char* code, const char* key, int mod
     pageToggleFullScreen();
     return 1;
   }
-  if (pressed == "F12") {
+  // Shift+F12 is the print-screen key, as in the window.
+  if (pressed == "F12" && !held.shift) {
     savePicture(page, *page.machine);
     showPicture(page, *page.machine);
     return 1;
@@ -215,15 +219,28 @@ EMSCRIPTEN_KEEPALIVE void merigraf_button(const char* name) {
 EMSCRIPTEN_KEEPALIVE void merigraf_resize(int width, int height) {
   if (!thePage) return;
   const PictureArea area = pictureArea(width, height, thePage->scaling);
+  thePage->area = area;
   pagePlaceCanvas(area.x, area.y, area.width, area.height, thePage->scaling == Scaling::Smooth);
+}
+
+// A click or a tap at a point of the picture's room, in device pixels: the cursor goes there as
+// a click takes it in the window.
+EMSCRIPTEN_KEEPALIVE void merigraf_click(int x, int y) {
+  if (!thePage) return;
+  const PictureArea& area = thePage->area;
+  const Machine& m = *thePage->machine;
+  if (const auto pixel = pixelUnder(x, y, area.x, area.y, area.width, area.height, screenWidth(m.display)))
+    startClick(thePage->click, m, *pixel);
+}
+
+// A notch of the mouse wheel, away from the user or towards.
+EMSCRIPTEN_KEEPALIVE void merigraf_wheel(int awayFromUser) {
+  if (thePage) queueKey(*thePage, wheelKey(awayFromUser != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void merigraf_close() {
   if (thePage) thePage->closing = true;
 }
-
-// True when the program waits for a command, so that keys typed for the user do what they say.
-EMSCRIPTEN_KEEPALIVE int merigraf_polling() { return thePage && pollingForCommand(*thePage->machine); }
 
 // The host path of a DOS file name on a drive, for the files panel's upload; "" for a name that
 // is no DOS name, with the platform's message in `message`.
@@ -258,7 +275,7 @@ EMSCRIPTEN_KEEPALIVE int merigraf_drop_picture(const char* path, const char* pic
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   if (runConvert(static_cast<int>(argv.size()), argv.data()) != 0) return 0;
-  if (pollingForCommand(*page.machine)) {
+  if (allTrapsOn(*page.machine)) {
     queueKey(page, namedKey("F10"));
     queueKey(page, "o");
     for (const char c : dosNameOf(pictureName)) queueKey(page, std::string(1, c));

@@ -105,6 +105,12 @@ void setTrapHandler(Machine& m, int n, TrapHandler handler) {
   trapAt(m, n).handler = std::move(handler);
 }
 
+bool allTrapsOn(const Machine& m) {
+  for (const Trap& trap : m.keyboard.traps)
+    if (trap.state != TrapState::On) return false;
+  return true;
+}
+
 std::string pollKey(Machine& m) { return takeJudgedKey(m).value_or(""); }
 
 // However the poll is left, a Resume thrown included, the level outside it holds again.

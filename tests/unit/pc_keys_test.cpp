@@ -79,6 +79,10 @@ TEST(PcKeys, PressesGiveThePcKeys) {
       PressCase{"Ctrl with the keypad's Home", SDL_SCANCODE_KP_7, KMOD_LCTRL, extended(0x77)},
       PressCase{"PrtSc", SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, extended(0x37)},
       PressCase{"Shift-PrtSc is PrtSc", SDL_SCANCODE_PRINTSCREEN, KMOD_LSHIFT, extended(0x37)},
+      PressCase{"Shift+F12 is PrtSc", SDL_SCANCODE_F12, KMOD_RSHIFT, extended(0x37)},
+      PressCase{"F12 is the window's", SDL_SCANCODE_F12, KMOD_NONE, ""},
+      PressCase{"Ctrl+F12 is the window's", SDL_SCANCODE_F12, KMOD_LCTRL, ""},
+      PressCase{"F11 is the window's", SDL_SCANCODE_F11, KMOD_LSHIFT, ""},
   };
   for (const PressCase& c : cases) EXPECT_EQ(pcKeyOfWindowPress(c), c.expected) << c.what;
 }
@@ -129,6 +133,8 @@ TEST(PcKeys, BrowserPressesGiveThePcKeysOrTheCharactersTheyType) {
       BrowserCase{"F1", "F1", "F1", none, extended(0x3B)},
       BrowserCase{"Shift-F10", "F10", "F10", shift, extended(93)},
       BrowserCase{"PrtSc", "PrintScreen", "PrintScreen", none, extended(0x37)},
+      BrowserCase{"Shift+F12 is PrtSc", "F12", "F12", shift, extended(0x37)},
+      BrowserCase{"F12 is the page's", "F12", "F12", none, ""},
       BrowserCase{"keypad 8 without Num Lock", "Numpad8", "ArrowUp", none, extended(0x48)},
       BrowserCase{"keypad point without Num Lock", "NumpadDecimal", "Delete", none, extended(0x53)},
       BrowserCase{"keypad 8 with Num Lock types 8", "Numpad8", "8", numLock, "8"},

@@ -142,5 +142,5 @@ async function homeFile(page, name) {
   return Buffer.from(await page.evaluate(name => Array.from(Module.FS.readFile('/home/merigraf/' + name)), name));
 }
 
-module.exports = {root, startBrowser, openPage, waitForQuestion, idle, keyPresses, press, runNative,
+module.exports = {root, viewport, startBrowser, openPage, waitForQuestion, idle, keyPresses, press, runNative,
                   canvasMismatches, samePictures, homeFile};

@@ -9,7 +9,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const {root, startBrowser, openPage, waitForQuestion, idle, press, runNative, canvasMismatches,
+const {root, viewport, startBrowser, openPage, waitForQuestion, idle, press, runNative, canvasMismatches,
        samePictures, homeFile} = require('./harness.js');
 
 let session;
@@ -42,6 +42,24 @@ test('the first drawing typed on the keyboard is the native picture, and its scr
   const file = await downloaded(page, () => page.click('#drives tr:has(td:text-is("first.scn")) a'));
   assert.strictEqual(file.name, 'first.scn');
   assert.ok(file.bytes.equals(fs.readFileSync(path.join(native.home, 'b', 'first.scn'))));
+  await page.context().close();
+});
+
+test('a click or a tap on the picture takes the cursor there, as a click in the window does', async () => {
+  const native = runNative('n {Click 40 30} {shot click.png} {Click 250 150} {shot tap.png}');
+  const page = await openPage(session, {context: await session.browser.newContext({viewport, hasTouch: true})});
+  await press(page, 'n');
+  // The middle of a pixel of the 320-pixel screen, in the page's coordinates.
+  const middleOf = (x, y) => page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('monitor').getBoundingClientRect();
+    return [canvas.left + (x + 0.5) * canvas.width / 320, canvas.top + (y + 0.5) * canvas.height / 200];
+  }, [x, y]);
+  await page.mouse.click(...await middleOf(40, 30));
+  await idle(page);
+  await assertCanvasIs(page, fs.readFileSync(path.join(native.work, 'click.png')));
+  await page.touchscreen.tap(...await middleOf(250, 150));
+  await idle(page);
+  await assertCanvasIs(page, fs.readFileSync(path.join(native.work, 'tap.png')));
   await page.context().close();
 });
 

@@ -47,11 +47,17 @@ struct Page {
   std::deque<std::string> keys;
   Clock::time_point lastYield;
   bool closing = false;  // the tab is being closed or left
+
+  ~Page();
 };
 
-// The one page of the tab, which the browser's calls below reach; the machine it shows lives in
-// main as ever.
+// The one page of the tab, which the browser's calls below reach while it lives; the machine it
+// shows lives in main as ever.
 Page* thePage = nullptr;
+
+Page::~Page() {
+  if (thePage == this) thePage = nullptr;
+}
 
 // --- what the page script does for the front end ---
 
@@ -97,7 +103,7 @@ void savePicture(Page& page, const Machine& m) {
     showNotice(page.view, "Saved " + path.filename().string());
     pageDownload(path.c_str());
   } catch (const std::runtime_error& error) {
-    showNotice(page.view, "Not saved: the browser's storage refused it");
+    showNotice(page.view, "Not saved: see the browser's console");
     emscripten_log(EM_LOG_ERROR, "merigraf: %s", error.what());
   }
 }
@@ -181,8 +187,8 @@ void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_
   };
 }
 
-// The calls of the page script. None of them runs while the program runs: the page only gets its
-// turn while the program waits for a key.
+// The calls of the page script. None of them runs in the middle of a step of the program: the page
+// gets its turn only while the program waits for a key, or polls for one in a long operation.
 extern "C" {
 
 // A key pressed in the page, KeyboardEvent.code and .key with the modifier bits 1 Shift, 2 Ctrl,

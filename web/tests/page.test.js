@@ -63,6 +63,27 @@ test('a click or a tap on the picture takes the cursor there, as a click in the 
   await page.context().close();
 });
 
+test('the page scales the picture as the window does, sharp unless the address asks for another way', async () => {
+  const cases = [
+    {scale: '', fits: ([w, h]) => h % 200 === 0 && w === Math.floor((h * 4 + 1) / 3), smooth: false},
+    {scale: '?scale=integer', fits: ([w, h]) => w % 320 === 0 && h % 200 === 0, smooth: false},
+    {scale: '?scale=smooth', fits: ([w, h], [roomW, roomH]) => w === Math.min(roomW, Math.floor(roomH * 4 / 3)), smooth: true},
+  ];
+  const context = await session.browser.newContext({viewport: {width: 1400, height: 1100}});
+  const page = await context.newPage();
+  for (const c of cases) {
+    await page.goto(session.address + c.scale);
+    await waitForQuestion(page);
+    const [canvas, room, smooth] = await page.evaluate(() => {
+      const screen = document.getElementById('screen'), monitor = document.getElementById('monitor');
+      return [[monitor.width, monitor.height], [screen.clientWidth, screen.clientHeight], monitor.classList.contains('smooth')];
+    });
+    assert.ok(c.fits(canvas, room), `${c.scale || 'sharp'}: ${canvas} in ${room}`);
+    assert.strictEqual(smooth, c.smooth, c.scale);
+  }
+  await context.close();
+});
+
 test('a reload keeps the home folder, and leaving keeps the accepted drawing in the workspace', async () => {
   const stored = 'n {F6} t Kept{Enter} y {F10} s kept{Enter} y';
   const keptOnly = ' {F6} t More{Enter} y';  // the workspace is written at every third change

@@ -77,7 +77,8 @@ std::string encodePng(const Picture& picture) {
 
 // The pixel shape of a pHYs chunk before the picture data, 1:1 when there is none.
 void readPixelShape(std::string_view png, Picture& picture) {
-  for (size_t at = pngSignature.size(); at + 8 <= png.size();) {
+  // A chunk is its length, its type, the data and a CRC: 12 bytes and the data.
+  for (size_t at = pngSignature.size(); png.size() - at >= 12;) {
     const uint32_t length = read32(png, at);
     const std::string_view type = png.substr(at + 4, 4);
     if (type == "IDAT" || length > png.size() - at - 12) return;

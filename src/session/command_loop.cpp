@@ -138,9 +138,8 @@ void showCursorModeLine(Program& p) {
 [[noreturn]] void askScreenPrintLength(Program& p) {
   SessionState& s = p.state;
   clearPromptArea(p);
-  printText(p.machine, "Length=");
-  printNumber(p.machine, s.screenPrintLength);
-  s.screenPrintLength = static_cast<float>(readNumber(p.machine, "New value", true));
+  s.screenPrintLength = static_cast<float>(
+      readNumber(p.machine, "Length=" + printForm(s.screenPrintLength) + "New value", true));
   if (s.screenPrintLength != 0) resumeAt(ResumePoint::pollKeys);
   s.screenPrintLength = 2;
   resumeAt(ResumePoint::showCursorMode);
@@ -214,19 +213,19 @@ bool keypadCommand(Program& p) {
   }
 }
 
+// The old value is part of the question, so that "?Redo from start" takes its place on the row
+// and leaves room for the answer.
 [[noreturn]] void askNewValue(Program& p, std::string_view label, float& value,
                               std::string_view prompt = "New value") {
-  printText(p.machine, label);
-  printNumber(p.machine, value);
-  value = static_cast<float>(readNumber(p.machine, prompt, true));
+  const std::string question = std::string(label) + printForm(value) + std::string(prompt);
+  value = static_cast<float>(readNumber(p.machine, question, true));
   resumeAt(ResumePoint::showCursorMode);
 }
 
 [[noreturn]] void askScreenPrintWidth(Program& p) {
   SessionState& s = p.state;
-  printText(p.machine, "Width=");
-  printNumber(p.machine, s.screenPrintWidth);
-  const auto answer = readLine(p.machine, {"New value", {ItemKind::Integer}, true, true, false});
+  const std::string question = "Width=" + printForm(s.screenPrintWidth) + "New value";
+  const auto answer = readLine(p.machine, {question, {ItemKind::Integer}, true, true, false});
   s.screenPrintWidth = cint(answer[0].number);
   if (s.screenPrintWidth == 0) s.screenPrintWidth = 8;
   resumeAt(ResumePoint::showCursorMode);
@@ -245,8 +244,8 @@ bool keypadCommand(Program& p) {
 
 [[noreturn]] void askWorkspaceDrive(Program& p) {
   SessionState& s = p.state;
-  printText(p.machine, "Default is " + s.workspaceDrive);
-  s.workspaceDrive = readText(p.machine, "  New default is ", true);
+  const std::string question = "Default is " + s.workspaceDrive + "  New default is ";
+  s.workspaceDrive = readText(p.machine, question, true);
   if (s.workspaceDrive.empty()) s.workspaceDrive = "b:";
   else if (s.workspaceDrive.size() == 1) s.workspaceDrive += ":";
   resumeAt(ResumePoint::showCursorMode);

@@ -1,14 +1,18 @@
 // Whole-program sessions of the places where the program keeps the user's drawing and intent
 // safe: the cursor image never enters the drawing, a marked copy stays a copy, erasing keeps the
-// held block, a fitted block keeps its size, and the scale questions are asked where they can be
-// read.
+// held block, a fitted block keeps its size, the scale questions are asked where they can be
+// read, and nothing typed on row 25 moves the drawing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "../unit/test_support.h"
+#include "platform/display.h"
+#include "program_run.h"
 #include "scenario.h"
 
 namespace {
@@ -235,6 +239,101 @@ TEST(MendScaleQuestions, EachQuestionAndItsAnswerStandOnRow25FromColumn1) {
         EXPECT_EQ(rows[row], c.summaryStays ? before[row] : "") << file << " row " << row + 1;
     }
     EXPECT_EQ(stateText(scenario.state("s.json"), "unitsName"), "ft");
+  }
+}
+
+// --- row 25 ---
+
+struct ModeCase {
+  const char* letter;
+  int mode, columns;
+};
+
+constexpr ModeCase bothModes[] = {{"\"m\"", 1, 40}, {"\"h\"", 2, 80}};
+
+// Pixel rows 0 to 191 of the screen: the drawing without the prompt row.
+std::string drawingOf(const Machine& m) {
+  std::string rows;
+  for (int y = 0; y < 192; ++y)
+    rows.append(reinterpret_cast<const char*>(m.display.memory.data()) + rowOffset(y), 80);
+  return rows;
+}
+
+struct LongAnswerCase {
+  const char* what;
+  std::string keys;
+};
+
+// Answers longer than the row is wide, at every kind of question on row 25; each run ends back in
+// cursor mode with the cursor where it was.
+std::vector<LongAnswerCase> longAnswers(int columns) {
+  const std::string tooLong(columns + 5, 'x');
+  return {
+      {"the workspace drive", "D " + tooLong + "{Enter}"},
+      {"the screen ratio", "$ " + tooLong + "{Enter} 1{Enter}"},
+      {"the erase colour", "B " + tooLong + "{Enter} 0{Enter}"},
+      {"the symbols of a zone print", "{F4} Z " + tooLong + "{Enter} {Enter} 3{Enter}"},
+      {"the title of a screen print", "{F4} p y n " + tooLong + "{Enter} {Space}"},
+      {"the title of a stored screen", "{F10} s plan{Enter} x " + tooLong + "{Enter}"},
+      {"a figure's file name", "{F7} C {Right} {Down} {F7} " + tooLong + "{Enter} {Space}"},
+  };
+}
+
+TEST(MendRow25, ALongAnswerLeavesTheDrawingWhereItStands) {
+  for (const ModeCase& mode : bothModes) {
+    for (const LongAnswerCase& c : longAnswers(mode.columns)) {
+      SCOPED_TRACE(std::string(mode.letter) + " " + c.what);
+      Scenario session;
+      session.setDefault(1, mode.letter);
+      ProgramRun run(session);
+      run.start(drawAB);
+      const std::string before = drawingOf(run.machine());
+      run.more(c.keys);
+      ASSERT_EQ(run.status, 0) << run.message;
+      EXPECT_TRUE(pollingForCommand(run.machine()));
+      EXPECT_TRUE(drawingOf(run.machine()) == before);
+      EXPECT_EQ(run.machine().display.scrolls, 0u);
+    }
+  }
+}
+
+struct FollowingCase {
+  const char* what;
+  std::string longKeys, shortKeys;  // the answer too long for the row, and the answer it keeps
+  const char* product;              // the file written next, in the home folder
+};
+
+// The answer is cut where typing stops, at the row's second-last column: what is printed or
+// stored next is what the answer cut there gives, with the drawing where it was.
+std::vector<FollowingCase> followingCases(int columns) {
+  const std::string tooLong(columns + 5, 'T'), kept(columns - 1, 'T'), keptTitle(columns - 8, 'T');
+  return {
+      {"a screen print", "{F4} p y n " + tooLong + "{Enter} {Space}", "{F4} p y n " + kept + "{Enter} {Space}",
+       "printer/job-0001.prn"},
+      {"a zone print", "{F4} Z " + std::string(columns + 5, '#') + "{Enter} {Enter} 3{Enter}", "{F4} Z {Enter} 3{Enter}",
+       "printer/job-0001.prn"},
+      {"a stored screen", "{F10} s plan{Enter} x " + tooLong + "{Enter}", "{F10} s plan{Enter} x " + keptTitle + "{Enter}",
+       "b/plan.scn"},
+  };
+}
+
+std::string productOf(const Scenario& session, const ModeCase& mode, const std::string& keys, const char* product) {
+  session.setDefault(1, mode.letter);
+  ProgramRun run(session);
+  run.start(std::string(drawAB) + keys);
+  EXPECT_EQ(run.status, 0) << run.message;
+  return fileBytes(session.home / product);
+}
+
+TEST(MendRow25, WhatFollowsALongAnswerIsWhatTheRowKept) {
+  for (const ModeCase& mode : bothModes) {
+    for (const FollowingCase& c : followingCases(mode.columns)) {
+      SCOPED_TRACE(std::string(mode.letter) + " " + c.what);
+      Scenario cut, typedShort;
+      const std::string product = productOf(cut, mode, c.longKeys, c.product);
+      EXPECT_FALSE(product.empty());
+      EXPECT_TRUE(product == productOf(typedShort, mode, c.shortKeys, c.product));
+    }
   }
 }
 

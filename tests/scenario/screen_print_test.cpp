@@ -190,24 +190,25 @@ TEST(ScreenPrintTitle, IsCentredAndBecomesThePicturesBottomRow) {
   }
 }
 
-// A title as long as the row has no column to start from: a beep, nothing printed, the command
-// loop goes on. "y" at "OK?" keeps the bottom row as it was.
-TEST(ScreenPrintTitle, AWholeRowOfTitleIsRefusedAndYKeepsTheRow) {
+// A title typed past the row is cut where typing stops, at its second-last column, and printed
+// from column 1. "y" at "OK?" keeps the bottom row as it was.
+TEST(ScreenPrintTitle, ATitlePastTheRowIsCutAndYKeepsTheRow) {
   Scenario scenario;
   ProgramRun run(scenario);
   run.start("n");
   run.state().printerNumber = 1;
-  const std::string before = titleRow(run);
-  run.more("{F4} p y n " + std::string(40, 'T') + "{Enter}");
+  run.more("{F4} p y n " + std::string(45, 'T') + "{Enter} {Space}");
   ASSERT_EQ(run.status, 0) << run.message;
-  EXPECT_EQ(run.machine().beeps, 1);
-  EXPECT_FALSE(hasJob(scenario, 1));
+  EXPECT_EQ(run.machine().beeps, 0);
+  EXPECT_EQ(titleRow(run), std::string(39, 'T'));
+  EXPECT_EQ(job(scenario, 1).size(), 64337u);
   EXPECT_TRUE(pollingForCommand(run.machine()));
   EXPECT_TRUE(run.state().cursorImage.cursorShown);
+  const std::string before = titleRow(run);
   run.more("{F4} p y y x");
   ASSERT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(titleRow(run), before);
-  EXPECT_EQ(job(scenario, 1).size(), 64337u);
+  EXPECT_EQ(job(scenario, 2), job(scenario, 1));
 }
 
 // A width byte outside 0..255 is refused before anything is sent; a printer that does not answer

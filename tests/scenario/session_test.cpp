@@ -170,7 +170,7 @@ TEST(NumericQuestions, ANumberTooLargeForTheRealsIsAskedAgain) {
     const RunResult result = scenario.run(std::string(c.keys) + " {state s.json}");
     ASSERT_EQ(result.status, 0) << c.keys << ": " << result.errors;
     EXPECT_EQ(result.errors, "") << c.keys;
-    EXPECT_EQ(scenario.textRows("t.txt")[22], "?Redo from start") << c.keys;
+    EXPECT_NE(bottomRow(scenario, "t.txt").find("?Redo from start?"), std::string::npos) << c.keys;
     EXPECT_FLOAT_EQ(stateNumber(scenario.state("s.json"), c.field), c.number) << c.keys;
   }
 }

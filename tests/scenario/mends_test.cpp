@@ -1,7 +1,7 @@
 // Whole-program sessions of the places where the program keeps the user's drawing and intent
 // safe: the cursor image never enters the drawing, a marked copy stays a copy, erasing keeps the
 // held block, a fitted block keeps its size, the scale questions are asked where they can be
-// read, and nothing typed on row 25 moves the drawing.
+// read, and nothing typed or shown on row 25 moves the drawing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -334,6 +334,27 @@ TEST(MendRow25, WhatFollowsALongAnswerIsWhatTheRowKept) {
       EXPECT_FALSE(product.empty());
       EXPECT_TRUE(product == productOf(typedShort, mode, c.shortKeys, c.product));
     }
+  }
+}
+
+// A units name longer than the row, as a settings file may bring it: the status line cuts it at the
+// row's second-last column, so cursor steps never scroll the drawing.
+TEST(MendStatusLine, ALongUnitsNameIsCutWhereTheRowEnds) {
+  for (const ModeCase& mode : bothModes) {
+    SCOPED_TRACE(mode.letter);
+    Scenario session;
+    session.setDefault(1, mode.letter);
+    ProgramRun run(session);
+    run.start("y 10{Enter} m{Enter} {F6} t AB{Enter} y");
+    run.state().unitsName = std::string(100, 'u');
+    const std::string before = drawingOf(run.machine());
+    run.more("{Right} {Down} {Left} {Up}");
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_TRUE(drawingOf(run.machine()) == before);
+    EXPECT_EQ(run.machine().display.scrolls, 0u);
+    const std::string status = rowText(run.machine(), 25);
+    EXPECT_EQ(status.substr(12, 2), "uu");
+    EXPECT_EQ(status.substr(20), std::string(mode.columns - 21, 'u'));
   }
 }
 

@@ -27,7 +27,6 @@ void updateWorkspace(Program& p) {
   }
   const std::string image = page == 1 ? "wrkspc.scn" : "wrkspc2.scn";
   saveImage(p.machine, s.workspaceDrive + image, p.machine.display.memory);
-  s.pagesValid = 1;
   writeSettingsFile(p, s.workspaceDrive + "wrkspc.dat");
 }
 

@@ -1,7 +1,8 @@
 // Whole-program sessions of the places where the program keeps the user's drawing and intent
 // safe: the cursor image never enters the drawing, a marked copy stays a copy, erasing keeps the
 // held block, a fitted block keeps its size, the scale questions are asked where they can be
-// read, and nothing typed or shown on row 25 moves the drawing.
+// read, nothing typed or shown on row 25 moves the drawing, and an accepted drawing stays when the
+// disk refuses it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -356,6 +357,36 @@ TEST(MendStatusLine, ALongUnitsNameIsCutWhereTheRowEnds) {
     EXPECT_EQ(status.substr(12, 2), "uu");
     EXPECT_EQ(status.substr(20), std::string(mode.columns - 21, 'u'));
   }
+}
+
+// The text on a screen image, row by row.
+std::string textOf(const std::string& image, int16_t mode) {
+  Machine probe;
+  setScreenMode(probe, mode);
+  replaceVideoMemory(probe, std::span(reinterpret_cast<const uint8_t*>(image.data()) + 7, 16384));
+  return screenText(probe);
+}
+
+// The first update of the workspace fails on a full disk: the accepted text stays on the screen,
+// a restore shows it, the next change keeps it, and the update that works writes it.
+TEST(MendFailedUpdate, TheAcceptedDrawingStaysUntilTheDiskTakesIt) {
+  Scenario session;
+  ProgramRun run(session);
+  run.start("n");
+  run.machine().disk.faults['B'].full = true;
+  run.more("{F6} t Kept{Enter} y {Space}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.machine().beeps, 1);
+  EXPECT_NE(run.text().find("Kept"), std::string::npos);
+  run.more("R {Down*24} {F6} t More{Enter} y");
+  EXPECT_NE(run.text().find("Kept"), std::string::npos);
+  EXPECT_NE(run.text().find("More"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(session.home / "b" / "wrkspc.scn"));
+  run.machine().disk.faults['B'].full = false;
+  run.more("u");
+  const std::string written = textOf(fileBytes(session.home / "b" / "wrkspc.scn"), 1);
+  EXPECT_NE(written.find("Kept"), std::string::npos) << written;
+  EXPECT_NE(written.find("More"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -157,8 +157,11 @@ void orderCorners(Program& p) {
   if (s.anchorX > s.farCornerX) std::swap(s.anchorX, s.farCornerX);
 }
 
+// The cursor image goes before the box comes: the box paints over the pixels under it, and an
+// image taken off them later would leave its own colours in the drawing.
 void startRubberBox(Program& p) {
   SessionState& s = p.state;
+  hideCursor(p);
   s.cursorAction = CursorAction::rubberBox;
   s.anchorX = s.cursorX;
   s.anchorY = s.cursorY;

@@ -1,8 +1,8 @@
 // Whole-program sessions of the places where the program keeps the user's drawing and intent
 // safe: the cursor image never enters the drawing, a marked copy stays a copy, erasing keeps the
 // held block, a fitted block keeps its size, the scale questions are asked where they can be
-// read, nothing typed or shown on row 25 moves the drawing, and an accepted drawing stays when the
-// disk refuses it.
+// read, nothing typed or shown on row 25 moves the drawing, an accepted drawing stays when the
+// disk refuses it, and a rubber box leaves exactly its outline.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../unit/test_support.h"
+#include "platform/basic_numbers.h"
 #include "platform/display.h"
 #include "program_run.h"
 #include "scenario.h"
@@ -387,6 +388,49 @@ TEST(MendFailedUpdate, TheAcceptedDrawingStaysUntilTheDiskTakesIt) {
   const std::string written = textOf(fileBytes(session.home / "b" / "wrkspc.scn"), 1);
   EXPECT_NE(written.find("Kept"), std::string::npos) << written;
   EXPECT_NE(written.find("More"), std::string::npos) << written;
+}
+
+// --- the rubber box ---
+
+Pixels litPixelsIn(const std::string& dump, int mode) {
+  Pixels lit;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 320 * mode; ++x)
+      if (const int colour = dumpPixel(dump, mode, x, y); colour != 0) lit.insert({x, y, colour});
+  return lit;
+}
+
+Pixels outline(int x1, int y1, int x2, int y2, int colour) {
+  Pixels box;
+  if (colour == 0) return box;
+  for (int x = x1; x <= x2; ++x) box.insert({{x, y1, colour}, {x, y2, colour}});
+  for (int y = y1; y <= y2; ++y) box.insert({{x1, y, colour}, {x2, y, colour}});
+  return box;
+}
+
+// A box marked at the cursor, its far corner moved with the cursor keys and its first corner
+// with the digit keys, stopped with Esc and kept with "k": the kept page is the box's outline,
+// whatever the box painted over the cursor image meanwhile.
+TEST(MendRubberBox, AKeptBoxIsExactlyItsOutline) {
+  for (const ModeCase& mode : bothModes) {
+    for (int16_t colour = 0; colour < 4 / mode.mode; ++colour) {
+      for (const char* first : {"", "4 4 8", "6 6 2 2"}) {
+        SCOPED_TRACE(std::string(mode.letter) + " colour " + std::to_string(colour) + " corner keys " + first);
+        Scenario session;
+        session.setDefault(1, mode.letter);
+        ProgramRun run(session);
+        run.start("n");
+        run.state().currentColour = colour;
+        run.more(std::string("{F7} c {Right*12} {Down*8} ") + first + " {Esc} k");
+        ASSERT_EQ(run.status, 0) << run.message;
+        const SessionState& s = run.state();
+        const Pixels box = outline(cint(s.anchorX), cint(s.anchorY), s.cursorX, cint(s.cursorY), colour);
+        const std::string image = fileBytes(session.home / "b" / "wrkspc.scn");
+        ASSERT_EQ(image.size(), 16392u);
+        EXPECT_EQ(litPixelsIn(image.substr(7), mode.mode), box);
+      }
+    }
+  }
 }
 
 }  // namespace

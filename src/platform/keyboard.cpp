@@ -3,6 +3,7 @@
 // trap), and every other key goes to the caller.
 #include "platform/keyboard.h"
 
+#include <exception>
 #include <optional>
 
 #include "platform/machine.h"
@@ -29,6 +30,17 @@ Trap& trapAt(Machine& m, int n) {
   return m.keyboard.traps[n - 1];
 }
 
+// The print-screen key can be pressed at any moment, in the middle of a step or while the error
+// trap waits for a key: whatever goes wrong in its print, it gives up quietly, as a PC's does,
+// and the program never learns of it.
+void pressPrintScreen(Machine& m) {
+  try {
+    printScreen(m);
+  } catch (const PlatformError&) {
+  } catch (const std::exception&) {
+  }
+}
+
 // A handler that returns leaves the interrupted step as it was, text cursor included.
 void runHandler(Machine& m, int n) {
   Trap& trap = trapAt(m, n);
@@ -47,7 +59,7 @@ std::optional<std::string> takeJudgedKey(Machine& m) {
     std::optional<std::string> key = m.frontEnd.takeKey(m);
     if (!key) return std::nullopt;
     if (*key == extendedKey(scan::printScreen)) {
-      printScreen(m);
+      pressPrintScreen(m);
       continue;
     }
     const int n = trapOfKey(*key);

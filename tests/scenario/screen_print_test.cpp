@@ -10,6 +10,7 @@
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/platform_error.h"
 #include "program_run.h"
 #include "scenario.h"
 
@@ -209,6 +210,21 @@ TEST(ScreenPrintTitle, ATitlePastTheRowIsCutAndYKeepsTheRow) {
   ASSERT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(titleRow(run), before);
   EXPECT_EQ(job(scenario, 2), job(scenario, 1));
+}
+
+// Print-screen keys whose print fails inside, in the command loop and while an error message
+// waits: each gives up quietly, and the program goes on with its drawing.
+TEST(ScreenPrintKey, AFailureInsideItNeverReachesTheProgram) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  run.start("n {F6} t Kept{Enter} y");
+  run.machine().frontEnd.printerJobClosed = [](Machine&, const fs::path&) { raiseError(ErrorNumber::overflow); };
+  run.more("{PrtSc} {F3} r y 7{Enter} {text message.txt} {PrtSc} {PrtSc} {Space}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(bottomRow(scenario, "message.txt").substr(0, 14), "File not found");
+  EXPECT_TRUE(pollingForCommand(run.machine()));
+  EXPECT_NE(run.text().find("Kept"), std::string::npos);
+  EXPECT_TRUE(hasJob(scenario, 3));
 }
 
 // A width byte outside 0..255 is refused before anything is sent; a printer that does not answer

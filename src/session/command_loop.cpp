@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/platform_error.h"
+#include "platform/tone.h"
 #include "session/colour.h"
 #include "session/cursor.h"
 #include "session/cursor_image.h"
@@ -215,11 +216,26 @@ bool keypadCommand(Program& p) {
 
 // The old value is part of the question, so that "?Redo from start" takes its place on the row
 // and leaves room for the answer.
-[[noreturn]] void askNewValue(Program& p, std::string_view label, float& value,
-                              std::string_view prompt = "New value") {
-  const std::string question = std::string(label) + printForm(value) + std::string(prompt);
+[[noreturn]] void askNewValue(Program& p, std::string_view label, float& value) {
+  const std::string question = std::string(label) + printForm(value) + "New value";
   value = static_cast<float>(readNumber(p.machine, question, true));
   resumeAt(ResumePoint::showCursorMode);
+}
+
+// A ratio that would put positions down the drawing past the reals is asked again, with a beep.
+// A ratio of 0 is taken: the first step that divides by it is reported by the error trap.
+[[noreturn]] void askScreenRatio(Program& p) {
+  SessionState& s = p.state;
+  for (;;) {
+    const auto ratio = static_cast<float>(
+        readNumber(p.machine, "Screen ratio is" + printForm(s.screenRatio) + " New value", true));
+    if (unitsStayReal(s.scale, ratio)) {
+      s.screenRatio = ratio;
+      resumeAt(ResumePoint::showCursorMode);
+    }
+    beep(p.machine);
+    clearPromptArea(p);
+  }
 }
 
 [[noreturn]] void askScreenPrintWidth(Program& p) {
@@ -317,7 +333,7 @@ bool keypadCommand(Program& p) {
   }
   if (key == "D") askWorkspaceDrive(p);
   if (key == "H") listFunctionKeys(p);
-  if (key == "$") askNewValue(p, "Screen ratio is", s.screenRatio, " New value");
+  if (key == "$") askScreenRatio(p);
   resumeAt(ResumePoint::showCursorMode);
 }
 

@@ -179,12 +179,19 @@ TEST(ScreenSettings, ASettingsFileOfATinyScaleLeavesTheSessionWorking) {
 
 // A settings line with a scale of 0 would make every status line divide by zero, and the error's
 // return to the drawing show it again without end; one so small that the screen is wider than
-// every real in units would hang the status line: such a file changes no setting, at the load of
-// a screen file and of the workspace, and the program goes on.
+// every real in units would hang the status line, and so would one that, with the screen ratio
+// in use, puts the drawing's height past the reals: such a file changes no setting, at the load
+// of a screen file and of the workspace, and the program goes on.
 TEST(ScreenSettings, ASettingsFileWithAScaleOfZeroOrNearlyZeroChangesNoSetting) {
-  for (const char* line : {"0,\"u\",1", "-0,\"u\",1", "1e-46,\"u\",0", "1e-39,\"u\",5"}) {
+  const struct {
+    const char* ratio;
+    const char* line;
+  } cases[] = {{"1.2", "0,\"u\",1"},     {"1.2", "-0,\"u\",1"}, {"1.2", "1e-46,\"u\",0"},
+               {"1.2", "1e-39,\"u\",5"}, {"1e30", "1e-8,\"u\",5"}};
+  for (const auto& [ratio, line] : cases) {
     SCOPED_TRACE(line);
     Scenario session;
+    session.setDefault(6, ratio);
     const std::string image = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55') + "\x1A";
     session.write("../home/b/plan.scn", image);
     session.write("../home/b/plan.dat", settingsLine(line));

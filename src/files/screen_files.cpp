@@ -101,7 +101,11 @@ void storeScreenFile(Program& p) {
     if (answer.empty()) return;
     if (!isDriveLetter(answer)) {
       const std::string name = completeFileName(s, answer, ".scn");
-      if (s.scale != 1 && isOwnSettingsFile(name)) raiseError(ErrorNumber::badFileName);
+      refuseProgramFile(p, name);
+      if (s.scale != 1) {
+        if (isOwnSettingsFile(name)) raiseError(ErrorNumber::badFileName);
+        refuseProgramFile(p, settingsNameOf(name));
+      }
       chooseTitleRow(p);
       saveImage(p.machine, name, p.machine.display.memory);
       if (s.scale != 1) writeSettingsFile(p, settingsNameOf(name));

@@ -2,13 +2,16 @@
 // safe: the cursor image never enters the drawing, a marked copy stays a copy, erasing keeps the
 // held block, a fitted block keeps its size, the scale questions are asked where they can be
 // read, nothing typed or shown on row 25 moves the drawing, an accepted drawing stays when the
-// disk refuses it, and a rubber box leaves exactly its outline.
+// disk refuses it, a rubber box leaves exactly its outline, and no store replaces the program's
+// own files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../unit/test_support.h"
@@ -430,6 +433,52 @@ TEST(MendRubberBox, AKeptBoxIsExactlyItsOutline) {
         EXPECT_EQ(litPixelsIn(image.substr(7), mode.mode), box);
       }
     }
+  }
+}
+
+// --- the program's own files ---
+
+// Every file of the home folder and its drives with its bytes, the printer's spool aside.
+std::vector<std::pair<std::string, std::string>> homeFiles(const Scenario& session) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(session.home))
+    if (entry.is_regular_file() && entry.path().parent_path().filename() != "printer")
+      files.emplace_back(entry.path().lexically_relative(session.home).string(), fileBytes(entry.path()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct OwnFileCase {
+  const char* store;  // the keys up to the name
+  const char* name;
+};
+
+// The program's own files are written only by the functions they belong to: a figure or a screen
+// stored under one of their names, or a screen whose settings file would take one, is refused
+// with "Bad file name" before anything is written, and the next start works.
+TEST(MendOwnFiles, NoStoreReplacesTheProgramsOwnFiles) {
+  const char* const figure = "{F7} C {Right*2} {Down} {F7} ";
+  const char* const screen = "{F10} s ";
+  const OwnFileCase cases[] = {
+      {figure, "c:vesk.dft"},   {figure, "C:VESK.HLP"}, {figure, "c:mergf.dft"},   {figure, "c:prntr1.tbl"},
+      {figure, "c:Prntr7.TBL"}, {figure, "wrkspc.scn"}, {figure, "b:wrkspc2.scn"}, {figure, "b:WRKSPC.DAT"},
+      {figure, "c:vesk."},      {figure, "c:tabulin."}, {screen, "c:vesk.dft"},    {screen, "c:prntr2.tbl"},
+      {screen, "wrkspc"},       {screen, "b:wrkspc.x"},
+  };
+  for (const OwnFileCase& c : cases) {
+    SCOPED_TRACE(std::string(c.store) + c.name);
+    Scenario session;
+    ProgramRun run(session);
+    run.start("y 10{Enter} m{Enter} {F6} t AB{Enter} y");
+    const auto before = homeFiles(session);
+    run.more(std::string(c.store) + c.name + "{Enter} {text message.txt} x");
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(bottomRow(session, "message.txt").substr(0, 13), "Bad file name");
+    EXPECT_TRUE(homeFiles(session) == before);
+    EXPECT_TRUE(pollingForCommand(run.machine()));
+    const RunResult next = session.run("n {F3} s y {text tables.txt}");
+    EXPECT_EQ(next.status, 0) << next.errors;
+    EXPECT_EQ(session.textRows("tables.txt")[0], " 1 -9-pin dot matrix 80 columns");
   }
 }
 

@@ -198,7 +198,8 @@ namespace {
 std::vector<std::string> programFiles(const SessionState& s) {
   std::vector<std::string> names = {"C:vesk.dft", "C:vesk.hlp", "C:mergf.dft", "C:vesk", "C:tabulin"};
   for (char digit = '0'; digit <= '9'; ++digit) names.push_back(std::string("C:prntr") + digit + ".tbl");
-  for (const char* file : {"wrkspc.scn", "wrkspc2.scn", "wrkspc.dat"}) names.push_back(s.workspaceDrive + file);
+  for (const char* file : {"wrkspc.scn", "wrkspc2.scn", "wrkspc.dat"})
+    names.push_back(s.workspaceDrive + file);
   return names;
 }
 

@@ -313,16 +313,17 @@ struct FollowingCase {
 std::vector<FollowingCase> followingCases(int columns) {
   const std::string tooLong(columns + 5, 'T'), kept(columns - 1, 'T'), keptTitle(columns - 8, 'T');
   return {
-      {"a screen print", "{F4} p y n " + tooLong + "{Enter} {Space}", "{F4} p y n " + kept + "{Enter} {Space}",
-       "printer/job-0001.prn"},
-      {"a zone print", "{F4} Z " + std::string(columns + 5, '#') + "{Enter} {Enter} 3{Enter}", "{F4} Z {Enter} 3{Enter}",
-       "printer/job-0001.prn"},
-      {"a stored screen", "{F10} s plan{Enter} x " + tooLong + "{Enter}", "{F10} s plan{Enter} x " + keptTitle + "{Enter}",
-       "b/plan.scn"},
+      {"a screen print", "{F4} p y n " + tooLong + "{Enter} {Space}",
+       "{F4} p y n " + kept + "{Enter} {Space}", "printer/job-0001.prn"},
+      {"a zone print", "{F4} Z " + std::string(columns + 5, '#') + "{Enter} {Enter} 3{Enter}",
+       "{F4} Z {Enter} 3{Enter}", "printer/job-0001.prn"},
+      {"a stored screen", "{F10} s plan{Enter} x " + tooLong + "{Enter}",
+       "{F10} s plan{Enter} x " + keptTitle + "{Enter}", "b/plan.scn"},
   };
 }
 
-std::string productOf(const Scenario& session, const ModeCase& mode, const std::string& keys, const char* product) {
+std::string productOf(const Scenario& session, const ModeCase& mode, const std::string& keys,
+                      const char* product) {
   session.setDefault(1, mode.letter);
   ProgramRun run(session);
   run.start(std::string(drawAB) + keys);

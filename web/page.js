@@ -147,6 +147,8 @@ function allowSound() {
 
 function keyDown(event) {
   if (!page.running || event.target.closest('dialog')) return;
+  // What the screen keyboard types arrives as input; its other keys (Enter, Backspace) as keys.
+  if (event.target.id === 'typing' && [...event.key].length === 1) return;
   allowSound();
   const taken = call('merigraf_key', event.code, event.key, modifierBits(event));
   if (!taken) return;
@@ -177,6 +179,17 @@ function turnWheel(event) {
                : event.deltaMode === WheelEvent.DOM_DELTA_LINE ? event.deltaY / notchLines : Math.sign(event.deltaY);
   for (; Math.abs(wheelTravel) >= 1; wheelTravel -= Math.sign(wheelTravel)) call('merigraf_wheel', wheelTravel < 0 ? 1 : 0);
   wake();
+}
+
+// The characters a tablet's screen keyboard types, however it types them.
+function typeText() {
+  const typing = document.getElementById('typing');
+  if (page.running && typing.value) {
+    call('merigraf_text', typing.value);
+    page.keysSinceWrite++;
+    wake();
+  }
+  typing.value = '';
 }
 
 function pressButton(button) {
@@ -373,6 +386,8 @@ function listen() {
     if (button.dataset.key) button.addEventListener('click', () => pressButton(button));
   }
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+  document.getElementById('show-keyboard').addEventListener('click', () => document.getElementById('typing').focus());
+  document.getElementById('typing').addEventListener('input', typeText);
   document.getElementById('screen').addEventListener('pointerdown', clickPicture);
   document.getElementById('screen').addEventListener('wheel', turnWheel, {passive: false});
   document.getElementById('show-files').addEventListener('click', () => { showFiles(); document.getElementById('files').showModal(); });

@@ -215,6 +215,12 @@ EMSCRIPTEN_KEEPALIVE int merigraf_key(const char* code, const char* key, int mod
   return 1;
 }
 
+// Text that a tablet's screen keyboard typed, in UTF-8: one key a character of the PC's.
+EMSCRIPTEN_KEEPALIVE void merigraf_text(const char* utf8) {
+  if (!thePage) return;
+  for (const char character : pcCharactersOfText(utf8)) queueKey(*thePage, std::string(1, character));
+}
+
 // A key of the page's buttons, by its key script name ("F1", "Esc", "Shift-Tab", "PgUp").
 EMSCRIPTEN_KEEPALIVE void merigraf_button(const char* name) {
   if (!thePage) return;

@@ -196,7 +196,7 @@ test('leaving the page warns of keys typed since the program last wrote a file',
   }
 });
 
-test('F11 and the button switch to full screen and back, F12 downloads the picture at 4:3 in square pixels, 1600 x 1200, and the buttons press the keys a tablet lacks', async () => {
+test('F11 and the button switch to full screen and back, F12 downloads the picture at 4:3 in square pixels, 1600 x 1200, and a tablet types with the buttons and its screen keyboard', async () => {
   const native = runNative('n {F6} t Tablet{Enter} y {shot tablet.png} C {Left*10} {F6} t');
   const page = await openPage(session);
   const fullScreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
@@ -207,7 +207,13 @@ test('F11 and the button switch to full screen and back, F12 downloads the pictu
   await page.waitForFunction(() => document.fullscreenElement === null);
   await press(page, 'n');
   await page.click('#keys button[data-key="F6"]');
-  await press(page, 't Tablet');
+  // A tablet's screen keyboard types into the text field that the Keyboard button gives focus.
+  await page.click('#show-keyboard');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'typing');
+  for (const text of ['t', 'Tab', 'let']) {
+    await page.keyboard.insertText(text);
+    await idle(page);
+  }
   await page.click('#keys button[data-key="Enter"]');
   await idle(page);
   await press(page, 'y');

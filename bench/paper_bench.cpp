@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "frontend/paper_printer.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -23,11 +25,25 @@ namespace {
 
 constexpr int screenBytes = 16384;
 
-// A random screen in each colour.
+// A random screen in every colour, the most the paper has to hold.
 void fillScreen(Machine& m) {
-  setScreenMode(m, 1);
   std::mt19937 random(5);
   for (int i = 0; i < screenBytes; ++i) m.display.memory[i] = static_cast<uint8_t>(random());
+}
+
+// A drawing as people make them: rings in the three colours, a frame and a line of text on the
+// background.
+void drawScreen(Machine& m) {
+  for (int radius = 20; radius <= 90; radius += 14)
+    for (int step = 0; step < 2000; ++step) {
+      const double angle = step * 6.283185307 / 2000;
+      setPixel(m, int16_t(160 + std::lround(radius * 1.2 * std::cos(angle))),
+               int16_t(96 + std::lround(radius * std::sin(angle))), int16_t(1 + radius % 3));
+    }
+  for (int16_t x = 4; x < 316; ++x) setPixel(m, x, 4, 3), setPixel(m, x, 188, 3);
+  for (int16_t y = 4; y <= 188; ++y) setPixel(m, 4, y, 3), setPixel(m, 315, y, 3);
+  locateText(m, 25, 12);
+  printText(m, "A drawing of rings");
 }
 
 // What F4 "Z" in size 1 sends on the shipped 80-column table: its pitch codes and the line byte,
@@ -64,13 +80,16 @@ std::string dotPrintJob(Machine& m, const Spool& spool) {
   return bytes;
 }
 
+// Argument 0: the character print of the random screen, 1 its dot print; 2 and 3 the same of the
+// drawing.
 std::string job(int which, const Spool& spool) {
   Machine m;
-  fillScreen(m);
-  return which == 0 ? characterPrintJob(m, "\x1bP\x0f\x1b\x33\x0f") : dotPrintJob(m, spool);
+  setScreenMode(m, 1);
+  if (which < 2) fillScreen(m);
+  else drawScreen(m);
+  return which % 2 == 0 ? characterPrintJob(m, "\x1bP\x0f\x1b\x33\x0f") : dotPrintJob(m, spool);
 }
 
-// Argument 0 the character print, 1 the dot print.
 void BM_PaperSheetsRendered(benchmark::State& state) {
   const Spool spool;
   const std::string bytes = job(static_cast<int>(state.range(0)), spool);
@@ -95,7 +114,7 @@ void BM_PaperSheetsRenderedAndWritten(benchmark::State& state) {
     fileBytes = 0;
     renderJobSheets(bytes, '\r', [&](auto&& sheet) {
       const fs::path file = spool.folder / ("sheet-" + std::to_string(++sheets) + ".png");
-      writePng(file, sheet);
+      writeSheetPng(file, sheet);
       fileBytes += fs::file_size(file);
     });
   }
@@ -105,5 +124,5 @@ void BM_PaperSheetsRenderedAndWritten(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PaperSheetsRendered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaperSheetsRenderedAndWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaperSheetsRendered)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaperSheetsRenderedAndWritten)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -533,10 +533,10 @@ fs::path sheetName(const fs::path& out, size_t number) {
 // place takes the ones before it away again.
 void printerJobToPictures(const Request& request, const WorkFolder& work) {
   std::vector<fs::path> made;
-  renderJobSheets(readWhole(request.in), request.lineByte, [&](Picture&& sheet) {
+  renderJobSheets(readWhole(request.in), request.lineByte, [&](Sheet&& sheet) {
     made.push_back(work.path / ("sheet-" + std::to_string(made.size() + 1) + ".png"));
     try {
-      writePng(made.back(), sheet);
+      writeSheetPng(made.back(), sheet);
     } catch (const std::runtime_error& error) {
       failOn(request.out, "cannot be written" + reasonGiven(error, made.back()));
     }

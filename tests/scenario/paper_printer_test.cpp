@@ -65,7 +65,7 @@ bool screenBit(const std::vector<int16_t>& colour, int mode, int bit, int y) {
 // Bit column b lies in the pass of its four bits from the right edge, its pin counted from the
 // right; the first pass end feeds the paper before any dot, and row y runs along the line as
 // dots y R to y R + R - 1.
-::testing::AssertionResult dotForDot(const std::vector<Picture>& sheets, const std::vector<int16_t>& colour,
+::testing::AssertionResult dotForDot(const std::vector<Sheet>& sheets, const std::vector<int16_t>& colour,
                                      int mode, int repeat, int step) {
   for (int bit = 0; bit < 640; ++bit) {
     const int pass = (639 - bit) / 4, pin = (639 - bit) % 4;
@@ -81,7 +81,7 @@ bool screenBit(const std::vector<int16_t>& colour, int mode, int bit, int y) {
 }
 
 // Nothing above the first pass, nothing beyond the end of the rows.
-::testing::AssertionResult noInkBeside(const std::vector<Picture>& sheets, int repeat, int step) {
+::testing::AssertionResult noInkBeside(const std::vector<Sheet>& sheets, int repeat, int step) {
   const int firstPass = static_cast<int>(std::floor((margin + step / 144.0) * paperPixelsPerInch));
   const int lineEnd = static_cast<int>(std::ceil((margin + 200.0 * repeat / 60) * paperPixelsPerInch));
   for (size_t k = 0; k < sheets.size(); ++k)
@@ -112,7 +112,7 @@ TEST(PaperDotPrint, TheScreenPrintsTurnedAQuarterTurnOneDotABit) {
     const std::vector<int16_t> colour = drawTestPicture(run, 7 + c.mode);
     run.more("{F4} p y y x");
     ASSERT_EQ(run.status, 0) << run.message;
-    const std::vector<Picture> sheets = renderJob(job(scenario, 1), '\r');
+    const std::vector<Sheet> sheets = renderJob(job(scenario, 1), '\r');
     ASSERT_EQ(sheets.size(), c.sheets) << c.mode << " " << c.length << " " << c.width;
     EXPECT_EQ(sheets[0].width, c.paperWidth) << c.mode << " " << c.length;
     const int repeat = static_cast<int>(std::lround(c.length));
@@ -128,7 +128,7 @@ TEST(PaperDotPrint, ThePrintScreenKeysPageIsTheSamePicture) {
     startIn(scenario, run, mode);
     const std::vector<int16_t> colour = drawTestPicture(run, 11);
     printScreen(run.machine());
-    const std::vector<Picture> sheets = renderJob(job(scenario, 1), '\r');
+    const std::vector<Sheet> sheets = renderJob(job(scenario, 1), '\r');
     ASSERT_EQ(sheets.size(), 1u) << mode;
     EXPECT_TRUE(dotForDot(sheets, colour, mode, 2, 8)) << mode;
   }
@@ -145,7 +145,7 @@ GlyphRows ownRows(char symbol) {
   return {fontGlyph(code)[3], fontGlyph(code)[4]};
 }
 
-int printedSymbol(const std::vector<Picture>& sheets, double across, double down, const std::string& symbols) {
+int printedSymbol(const std::vector<Sheet>& sheets, double across, double down, const std::string& symbols) {
   const double width = 1.0 / 17;
   const GlyphRows rows{glyphRowAt(sheets, across, down, width, 3), glyphRowAt(sheets, across, down, width, 4)};
   for (size_t k = 0; k < symbols.size(); ++k)
@@ -178,7 +178,7 @@ TEST(PaperCharacterPrint, TheWholeScreenPrintsAsAGridOfItsColoursSymbols) {
     const std::vector<int16_t> colour = drawTestPicture(run, 3);
     run.more("{F4} Z {Enter} 1{Enter}");
     ASSERT_EQ(run.status, 0) << run.message;
-    const std::vector<Picture> sheets = renderJob(job(scenario, 1), '\r');
+    const std::vector<Sheet> sheets = renderJob(job(scenario, 1), '\r');
     EXPECT_EQ(sheets.size(), c.sheets) << c.mode;
     const double step = 15.0 / 216;
     const int width = 320 * c.mode;
@@ -206,21 +206,21 @@ TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
   ASSERT_EQ(result.status, 0) << result.errors;
   const fs::path folder = scenario.home / "printer";
   std::string names;
-  const std::vector<Picture> page = renderJob(job(scenario, 1), '\r');
+  const std::vector<Sheet> page = renderJob(job(scenario, 1), '\r');
   ASSERT_EQ(page.size(), 1u);
-  EXPECT_TRUE(readPng(folder / "job-0001-1.png").pixels == page[0].pixels);
+  EXPECT_TRUE(readSheet(folder / "job-0001-1.png").pixels == page[0].pixels);
   names += "Saved " + (folder / "job-0001-1.png").string() + "\n";
   EXPECT_FALSE(fs::exists(folder / "job-0001-2.png"));
-  const std::vector<Picture> print = renderJob(job(scenario, 2), '\n');
+  const std::vector<Sheet> print = renderJob(job(scenario, 2), '\n');
   ASSERT_GT(print.size(), 1u);
   for (size_t k = 0; k < print.size(); ++k) {
     const fs::path sheet = folder / ("job-0002-" + std::to_string(k + 1) + ".png");
-    EXPECT_TRUE(readPng(sheet).pixels == print[k].pixels) << sheet;
+    EXPECT_TRUE(readSheet(sheet).pixels == print[k].pixels) << sheet;
     names += "Saved " + sheet.string() + "\n";
   }
   EXPECT_EQ(scenario.read("names.txt"), names);
   EXPECT_FALSE(fs::exists(folder / ("job-0002-" + std::to_string(print.size() + 1) + ".png")));
-  const std::vector<Picture> byCarriageReturn = renderJob(job(scenario, 2), '\r');
+  const std::vector<Sheet> byCarriageReturn = renderJob(job(scenario, 2), '\r');
   bool same = byCarriageReturn.size() == print.size();
   for (size_t k = 0; same && k < print.size(); ++k) same = byCarriageReturn[k].pixels == print[k].pixels;
   EXPECT_FALSE(same) << "the sheets follow the table's line byte";

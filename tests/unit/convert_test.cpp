@@ -15,6 +15,7 @@
 #include "frontend/paper_printer.h"
 #include "frontend/screen_picture.h"
 #include "platform/display.h"
+#include "paper_sheets.h"
 #include "platform/machine.h"
 #include "test_support.h"
 
@@ -375,7 +376,7 @@ TEST_F(ConvertTest, APrinterJobBecomesPicturesOfItsSheets) {
   putFile(at("job.prn"), job);
   for (const int lineByte : {13, 10}) {
     SCOPED_TRACE(lineByte);
-    const std::vector<Picture> sheets = renderJob(job, lineByte);
+    const std::vector<Sheet> sheets = renderJob(job, lineByte);
     ASSERT_EQ(sheets.size(), 2u);
     ::testing::internal::CaptureStdout();
     const std::string name = "sheets" + std::to_string(lineByte) + ".png";
@@ -384,14 +385,14 @@ TEST_F(ConvertTest, APrinterJobBecomesPicturesOfItsSheets) {
     const std::string stem = at("sheets" + std::to_string(lineByte)).string();
     EXPECT_EQ(names, stem + "-1.png\n" + stem + "-2.png\n");
     for (size_t i = 0; i < sheets.size(); ++i)
-      EXPECT_EQ(readPng(stem + "-" + std::to_string(i + 1) + ".png").pixels, sheets[i].pixels) << i;
+      EXPECT_TRUE(readSheet(stem + "-" + std::to_string(i + 1) + ".png").pixels == sheets[i].pixels) << i;
     EXPECT_FALSE(fs::exists(stem + "-3.png"));
   }
-  EXPECT_NE(renderJob(job, 13)[0].pixels, renderJob(job, 10)[0].pixels) << "the line byte matters to this job";
+  EXPECT_FALSE(renderJob(job, 13)[0].pixels == renderJob(job, 10)[0].pixels) << "the line byte matters to this job";
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(convert({"job.prn", "plain.png"}).status, 0);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(readPng(at("plain-1.png")).pixels, renderJob(job, 13)[0].pixels);
+  EXPECT_TRUE(readSheet(at("plain-1.png")).pixels == renderJob(job, 13)[0].pixels);
 }
 
 TEST_F(ConvertTest, HelpSaysHowAndSucceeds) {

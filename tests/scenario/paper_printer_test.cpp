@@ -4,6 +4,7 @@
 // job's sheets beside it in the printer folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -224,6 +225,31 @@ TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
   bool same = byCarriageReturn.size() == print.size();
   for (size_t k = 0; same && k < print.size(); ++k) same = byCarriageReturn[k].pixels == print[k].pixels;
   EXPECT_FALSE(same) << "the sheets follow the table's line byte";
+}
+
+// Past job-9999 each job still gets a file of its own and only its own sheets.
+TEST(PaperJobs, TwentyPrintScreensAfterJob9999GiveTwentyJobsOfOneSheetEach) {
+  Scenario scenario;
+  const fs::path folder = scenario.home / "printer";
+  fs::create_directories(folder);
+  scenario.write("../home/printer/job-9999.prn", "earlier\f");
+  std::string keys = "n";
+  for (int k = 0; k < 20; ++k) keys += " {PrtSc}";
+  const RunResult result = scenario.run(keys, ">names.txt");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  std::string page;
+  for (int number = 10000; number < 10020; ++number) {
+    const std::string job = "job-" + std::to_string(number);
+    const std::string bytes = scenario.read(fs::path("../home/printer") / (job + ".prn"));
+    if (number == 10000) page = bytes;
+    EXPECT_TRUE(!bytes.empty() && bytes == page) << job;
+    EXPECT_TRUE(fs::exists(folder / (job + "-1.png"))) << job;
+    EXPECT_FALSE(fs::exists(folder / (job + "-2.png"))) << job;
+  }
+  EXPECT_FALSE(fs::exists(folder / "job-10020.prn"));
+  EXPECT_EQ(scenario.read("../home/printer/job-9999.prn"), "earlier\f");
+  const std::string names = scenario.read("names.txt");
+  EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 20) << names;
 }
 
 }  // namespace

@@ -135,9 +135,7 @@ TEST(PaperDotPrint, ThePrintScreenKeysPageIsTheSamePicture) {
   }
 }
 
-// The symbol of a printed cell, told by the font rows 3 and 4 of its glyph: at 15/216 inch the
-// lines lie five pins apart and overlap, and those two rows are the only ones no other line
-// prints on.
+// The symbol of a printed cell, told by the font rows 3 and 4 of its glyph.
 using GlyphRows = std::pair<uint8_t, uint8_t>;
 
 GlyphRows ownRows(char symbol) {
@@ -154,9 +152,11 @@ int printedSymbol(const std::vector<Sheet>& sheets, double across, double down, 
   return -1;
 }
 
-// The whole screen in size 1 on printer 1: the bands of 131 rows (65 in the 2-colour mode, each
-// pixel two characters), each band from the screen's right column to its left, every line
-// 15/216 inch below the last, and a form feed after each band.
+// The whole screen in size 1 on an 80-column printer: the bands of 131 rows (65 in the 2-colour
+// mode, each pixel two characters), each band from the screen's right column to its left, every
+// line 8/72 inch below the last, and a form feed after each band. The table's line step is that
+// of the glyphs' eight pins, so that no line prints over another and every cell shows its symbol
+// alone (the shipped tables' steps, which keep the screen's shape, lay the lines over each other).
 TEST(PaperCharacterPrint, TheWholeScreenPrintsAsAGridOfItsColoursSymbols) {
   struct Case {
     int mode;
@@ -165,23 +165,24 @@ TEST(PaperCharacterPrint, TheWholeScreenPrintsAsAGridOfItsColoursSymbols) {
     size_t sheets;
   };
   const Case cases[] = {
-      {1, " +*\x7f", {{0, 130}, {131, 199}}, 6},
-      {2, " \x7f", {{0, 64}, {65, 128}, {129, 192}, {193, 199}}, 20},
+      {1, " +*\x7f", {{0, 130}, {131, 199}}, 8},
+      {2, " \x7f", {{0, 64}, {65, 128}, {129, 192}, {193, 199}}, 28},
   };
   for (const Case& c : cases) {
     for (size_t a = 0; a < c.symbols.size(); ++a)
       for (size_t b = a + 1; b < c.symbols.size(); ++b)
         ASSERT_NE(ownRows(c.symbols[a]), ownRows(c.symbols[b])) << "the font rows 3 and 4 tell the symbols apart";
     Scenario scenario;
+    scenario.write("../home/prntr3.tbl", "\"Apart\"\"13\"\"80\"\"\x1bP\x0f\x1b\x41\x08\"\"\"\"\"\"\r\n\x1a");
     ProgramRun run(scenario);
     startIn(scenario, run, c.mode);
-    run.state().printerNumber = 1;
+    run.state().printerNumber = 3;
     const std::vector<int16_t> colour = drawTestPicture(run, 3);
     run.more("{F4} Z {Enter} 1{Enter}");
     ASSERT_EQ(run.status, 0) << run.message;
     const std::vector<Sheet> sheets = renderJob(job(scenario, 1), '\r');
     EXPECT_EQ(sheets.size(), c.sheets) << c.mode;
-    const double step = 15.0 / 216;
+    const double step = 8.0 / 72;
     const int width = 320 * c.mode;
     double down = margin + step;  // the pitch codes end with the line byte
     for (const auto& [first, last] : c.bands) {

@@ -3,8 +3,8 @@
 # Only missing packages are installed, so a prepared machine starts at once.
 set -eu
 
-PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
-libbenchmark-dev xvfb xdotool x11-apps"
+PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libcairo2-dev libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
+libbenchmark-dev xvfb xdotool x11-apps poppler-utils"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 

@@ -419,6 +419,11 @@ std::vector<Sheet> renderJob(std::string_view bytes, int lineByte, size_t mostSh
   return sheets;
 }
 
+void tellSheetsLeftOut(const std::filesystem::path& job, size_t rendered, size_t leftOut) {
+  std::cout << "Left out " << leftOut << (leftOut == 1 ? " sheet" : " sheets") << " of " << job.string()
+            << " after the first " << rendered << " (merigraf convert --max-sheets N renders more)" << std::endl;
+}
+
 void writeSheetPng(const std::filesystem::path& path, const Sheet& sheet) {
   writeBlackAndWhitePng(path, sheet.width, sheet.height, sheet.pixels.data(), paperPixelsPerInch);
 }
@@ -444,9 +449,7 @@ void printSheetsOf(const std::filesystem::path& job, int lineByte, const JobReco
     if (number == 1 && records) record = records(job);
     if (record.add) record.add(sheet);
   });
-  if (leftOut > 0)
-    std::cout << "Left out " << leftOut << (leftOut == 1 ? " sheet" : " sheets") << " of " << job.string()
-              << " after the first " << number << " (merigraf convert --max-sheets N renders more)" << std::endl;
+  if (leftOut > 0) tellSheetsLeftOut(job, size_t(number), leftOut);
   if (record.finish) record.finish();
 }
 

@@ -43,6 +43,10 @@ std::vector<Sheet> renderJob(std::string_view bytes, int lineByte, size_t mostSh
 size_t renderJobSheets(std::string_view bytes, int lineByte, const std::function<void(Sheet&&)>& sheetDone,
                        size_t mostSheets = mostSheetsRendered);
 
+// The line that tells, on standard output, how many sheets of `job` were left out after the
+// `rendered` first, and how to have them.
+void tellSheetsLeftOut(const std::filesystem::path& job, size_t rendered, size_t leftOut);
+
 // The picture of a sheet as a PNG file of black and white at its 144 pixels an inch. Raises
 // std::runtime_error naming the file and the reason.
 void writeSheetPng(const std::filesystem::path& path, const Sheet& sheet);

@@ -199,7 +199,8 @@ TEST(PaperCharacterPrint, TheWholeScreenPrintsAsAGridOfItsColoursSymbols) {
 }
 
 // The program's own run: a print on a table whose line byte is 10 leaves the sheets of that line
-// byte beside the job, and the print-screen key's page its own, each named on standard output.
+// byte beside the job, and the print-screen key's page its own, each named on standard output,
+// and then each job's PDF.
 TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
   Scenario scenario;
   scenario.write("../home/prntr3.tbl", "\"LF\"\"10\"\"80\"\"\x0f\"\"\x1bM\"\"\x1bP\"\r\n\x1a");
@@ -211,7 +212,7 @@ TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
   const std::vector<Sheet> page = renderJob(job(scenario, 1), '\r');
   ASSERT_EQ(page.size(), 1u);
   EXPECT_TRUE(readSheet(folder / "job-0001-1.png").pixels == page[0].pixels);
-  names += "Saved " + (folder / "job-0001-1.png").string() + "\n";
+  names += "Saved " + (folder / "job-0001-1.png").string() + "\nSaved " + (folder / "job-0001.pdf").string() + "\n";
   EXPECT_FALSE(fs::exists(folder / "job-0001-2.png"));
   const std::vector<Sheet> print = renderJob(job(scenario, 2), '\n');
   ASSERT_GT(print.size(), 1u);
@@ -220,6 +221,7 @@ TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
     EXPECT_TRUE(readSheet(sheet).pixels == print[k].pixels) << sheet;
     names += "Saved " + sheet.string() + "\n";
   }
+  names += "Saved " + (folder / "job-0002.pdf").string() + "\n";
   EXPECT_EQ(scenario.read("names.txt"), names);
   EXPECT_FALSE(fs::exists(folder / ("job-0002-" + std::to_string(print.size() + 1) + ".png")));
   const std::vector<Sheet> byCarriageReturn = renderJob(job(scenario, 2), '\r');
@@ -228,7 +230,7 @@ TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
   EXPECT_FALSE(same) << "the sheets follow the table's line byte";
 }
 
-// Past job-9999 each job still gets a file of its own and only its own sheets.
+// Past job-9999 each job still gets a file of its own and only its own sheet and PDF.
 TEST(PaperJobs, TwentyPrintScreensAfterJob9999GiveTwentyJobsOfOneSheetEach) {
   Scenario scenario;
   const fs::path folder = scenario.home / "printer";
@@ -246,11 +248,12 @@ TEST(PaperJobs, TwentyPrintScreensAfterJob9999GiveTwentyJobsOfOneSheetEach) {
     EXPECT_TRUE(!bytes.empty() && bytes == page) << job;
     EXPECT_TRUE(fs::exists(folder / (job + "-1.png"))) << job;
     EXPECT_FALSE(fs::exists(folder / (job + "-2.png"))) << job;
+    EXPECT_TRUE(fs::exists(folder / (job + ".pdf"))) << job;
   }
   EXPECT_FALSE(fs::exists(folder / "job-10020.prn"));
   EXPECT_EQ(scenario.read("../home/printer/job-9999.prn"), "earlier\f");
   const std::string names = scenario.read("names.txt");
-  EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 20) << names;
+  EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 40) << names;
 }
 
 }  // namespace

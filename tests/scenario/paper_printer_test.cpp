@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/font.h"
 #include "platform/printer.h"
+#include "printed_screen.h"
 #include "program_run.h"
 #include "scenario.h"
 #include "session/cursor_image.h"
@@ -30,31 +31,6 @@ std::string job(const Scenario& scenario, int n) {
   char name[32];
   std::snprintf(name, sizeof name, "job-%04d.prn", n);
   return scenario.read(fs::path("../home/printer") / name);
-}
-
-// The program started in the 4-colour mode (1) or the 2-colour mode (2) of the defaults file.
-void startIn(const Scenario& scenario, ProgramRun& run, int mode) {
-  if (mode == 2) scenario.setDefault(1, "\"h\"");
-  run.start("n");
-  ASSERT_EQ(run.state().screenMode, mode);
-}
-
-// Every pixel of the screen in a colour of its own choosing, the bottom text row included, and
-// the cursor image off the screen so that the screen is the picture printed.
-std::vector<int16_t> drawTestPicture(ProgramRun& run, unsigned seed) {
-  Machine& m = run.machine();
-  const int mode = run.state().screenMode;
-  hideCursor(*run.program);
-  std::mt19937 random(seed);
-  const int width = 320 * mode, colours = 4 / mode;
-  std::vector<int16_t> colour(size_t(width) * 200);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < width; ++x) {
-      colour[y * width + x] = static_cast<int16_t>(random() % colours);
-      setPixel(m, static_cast<int16_t>(x), static_cast<int16_t>(y), colour[y * width + x]);
-    }
-  captureBlock(m, 0, 192, static_cast<int16_t>(width - 1), 199, run.state().rowBlock);
-  return colour;
 }
 
 // The screen's bits from left to right: two a pixel in the 4-colour mode, one in the 2-colour.

@@ -156,6 +156,47 @@ TEST(PaperPdf, EveryJobsPdfHoldsItsSheetsAsPagesOfTheirTrueSize) {
   }
 }
 
+// The converter renders 500 sheets of a job unless --max-sheets asks for another number, into a
+// PDF or pictures alike, and says how many it left out.
+TEST(PaperPdf, TheConverterRendersAtMostTheSheetsAskedFor) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string out;
+    size_t sheets;
+  };
+  const Case cases[] = {
+      {{}, "all.pdf", 500},
+      {{"--max-sheets", "600"}, "more.pdf", 501},
+      {{"--max-sheets=2"}, "two.pdf", 2},
+      {{"--max-sheets", "3"}, "three.png", 3},
+  };
+  Scenario scenario;
+  const fs::path job = scenario.root / "feeds.prn";
+  std::ofstream(job, std::ios::binary) << "x" + std::string(500, '\f') + "x";
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{job.string(), (scenario.root / c.out).string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runConvert(static_cast<int>(argv.size()), argv.data()), 0) << c.out;
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    const std::string leftOut = c.sheets < 501 ? "Left out " + std::to_string(501 - c.sheets) +
+                                                         (501 - c.sheets == 1 ? " sheet" : " sheets") + " of " +
+                                                         job.string() + " after the first " +
+                                                         std::to_string(c.sheets) +
+                                                         " (merigraf convert --max-sheets N renders more)\n"
+                                                   : "";
+    EXPECT_TRUE(said.ends_with(leftOut)) << said.substr(said.size() - std::min<size_t>(said.size(), 200));
+    if (c.out.ends_with(".pdf")) {
+      EXPECT_EQ(pdfInfo(scenario.root / c.out).sizes.size(), c.sheets) << c.out;
+    } else {
+      EXPECT_TRUE(fs::exists(scenario.root / ("three-" + std::to_string(c.sheets) + ".png")));
+      EXPECT_FALSE(fs::exists(scenario.root / ("three-" + std::to_string(c.sheets + 1) + ".png")));
+    }
+  }
+}
+
 // A script that writes one line of its arguments, each in brackets, for every run.
 fs::path recordingScript(const Scenario& scenario) {
   const fs::path script = scenario.root / "record args";

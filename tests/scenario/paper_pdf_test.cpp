@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,15 +54,20 @@ struct PdfPages {
   std::vector<std::pair<double, double>> sizes;  // points
 };
 
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::istringstream in(line);
+  return {std::istream_iterator<std::string>(in), {}};
+}
+
 PdfPages pdfInfo(const fs::path& pdf) {
-  const std::string info = outputOf("pdfinfo -f 1 -l 100000 " + quoted(pdf.string()));
   PdfPages pages;
-  const std::regex title("^Title: +(.*)$"), size("^Page +[0-9]+ size: +([0-9.]+) x ([0-9.]+) pts");
-  std::istringstream lines(info);
+  std::istringstream lines(outputOf("pdfinfo -f 1 -l 100000 " + quoted(pdf.string())));
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, title)) pages.title = match[1];
-    if (std::regex_search(line, match, size)) pages.sizes.emplace_back(std::stod(match[1]), std::stod(match[2]));
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.size() >= 2 && words[0] == "Title:") pages.title = line.substr(line.find(words[1]));
+    double width = 0, height = 0;
+    if (std::sscanf(line.c_str(), "Page %*d size: %lf x %lf pts", &width, &height) == 2)
+      pages.sizes.emplace_back(width, height);
   }
   return pages;
 }
@@ -143,9 +147,14 @@ TEST(PaperPdf, EveryJobsPdfHoldsItsSheetsAsPagesOfTheirTrueSize) {
     std::getline(images, line);
     std::getline(images, line);  // the heading and its rule
     int listed = 0;
-    for (; std::getline(images, line); ++listed)
-      EXPECT_TRUE(std::regex_search(line, std::regex(" stencil +[0-9]+ +1584 +- +1 +1 +image +no .* 144 +144 ")))
+    for (; std::getline(images, line); ++listed) {
+      // page, num, type, width, height, color, comp, bpc, enc, interp, object, ID, x-ppi, y-ppi
+      const std::vector<std::string> columns = wordsOf(line);
+      ASSERT_GE(columns.size(), 14u) << line;
+      EXPECT_EQ(columns[2] + " " + columns[4] + " " + columns[7] + " " + columns[9] + " " + columns[12] + " " + columns[13],
+                "stencil 1584 1 no 144 144")
           << "a 1-bit image at 144 dots an inch, not smoothed: " << line;
+    }
     EXPECT_GT(listed, 0);
     std::string in = (folder / "job-0001.prn").string(), out = (scenario.root / "again.pdf").string();
     char* argv[] = {in.data(), out.data()};

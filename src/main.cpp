@@ -23,6 +23,7 @@
 
 #include "frontend/convert.h"
 #include "frontend/home_settings.h"
+#include "frontend/interruption.h"
 #include "frontend/key_script.h"
 #include "frontend/paper_pdf.h"
 #include "frontend/paper_printer.h"
@@ -144,7 +145,8 @@ bool takeFlag(Options& options, std::string_view arg) {
     std::exit(0);
   }
   if (arg == "--version") {
-    std::cout << "merigraf " << version << "\n";
+    std::cout << "merigraf " << version << " (the program's version " << programVersion
+              << ", as its start-up screen shows)\n";
     std::exit(0);
   }
   if (arg != "--fullscreen") return false;
@@ -182,13 +184,17 @@ fs::path defaultHome() {
   return fs::path(home ? home : ".") / ".local" / "share" / "merigraf";
 }
 
-// The shipped installation files, found beside the program or in its source tree.
+// The shipped defaults, found from where the program file is, so that a copy of the program
+// moved elsewhere with its files still finds them: share/merigraf under the prefix it is
+// installed in, or the data folder that the build puts beside it. The kernel's name of the
+// program file holds even when the program was started through PATH or a link.
 fs::path shippedData(const char* argv0) {
-  const fs::path program = fs::weakly_canonical(fs::path(argv0));
-  for (const fs::path& candidate :
-       {program.parent_path() / "data", program.parent_path().parent_path() / "data",
-        program.parent_path().parent_path() / "share" / "merigraf", fs::path(MERIGRAF_DATA_DIR)})
-    if (fs::exists(candidate / "vesk.dft")) return candidate;
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) program = fs::weakly_canonical(fs::path(argv0), error);
+  const fs::path folder = program.parent_path();
+  for (const fs::path& candidate : {folder.parent_path() / "share" / "merigraf", folder / "data"})
+    if (fs::exists(candidate / "vesk.dft", error)) return candidate;
   return {};
 }
 
@@ -212,8 +218,9 @@ void setUpHome(Machine& m, const Options& options, const char* argv0) {
   std::error_code error;
   const bool exists = fs::exists(home, error);
   if (exists && !fs::is_directory(home, error)) refuse(named + ": not a folder");
-  // A home named on the command line is filled only when it is new: one the user keeps is theirs.
-  if (!options.home || !exists) prepareHome(home, shippedData(argv0), named);
+  // A home named on the command line is filled only when it is new or empty: one the user keeps
+  // is theirs.
+  if (!options.home || !exists || fs::is_empty(home, error)) prepareHome(home, shippedData(argv0), named);
   mapStandardDrives(m.disk, fs::absolute(home));
   m.printer.spoolFolder = fs::absolute(home) / "printer";
 }
@@ -317,6 +324,11 @@ void keepAcceptedDrawing(Program& program) {
   }
 }
 
+// What a front end turns a click into keys with.
+CursorReader cursorReader(Program& program) {
+  return [&s = program.state] { return CursorView{s.cursorX, s.cursorY, s.stepX, s.stepY}; };
+}
+
 int runToTheEnd(Program& program) {
   try {
     runSession(program, [&program] { startUp(program); });
@@ -326,6 +338,9 @@ int runToTheEnd(Program& program) {
   } catch (const WindowClosed&) {
     keepAcceptedDrawing(program);
     return 0;
+  } catch (const Interrupted&) {
+    keepAcceptedDrawing(program);
+    return interruptedStatus;
   } catch (const WindowError& error) {
     std::cerr << "merigraf: " << error.what() << "\n";
     keepAcceptedDrawing(program);
@@ -353,14 +368,16 @@ int main(int argc, char** argv) {
                      jobPdfs(printCommandWords(options, m.disk.home)));
   if (script) {
     script->programState = [&program] { return sessionStateJson(*program); };
+    script->cursorView = cursorReader(*program);
     attachKeyScript(m, script);
   } else {
     try {
-      attachWindow(m, options.window, started);
+      attachWindow(m, options.window, started, cursorReader(*program));
     } catch (const WindowError& error) {
       std::cerr << "merigraf: " << error.what() << "\n";
       return 1;
     }
   }
+  endAtInterruption(m);
   return runToTheEnd(*program);
 }

@@ -136,13 +136,14 @@ void printCharacter(PaperRun& run, uint8_t code) {
   run.widest = std::max(run.widest, run.head.across);
 }
 
-// One column of dots, bit 0 on the top pin; dots beyond the end of the line are lost.
+// One column of dots, bit 0 on the top pin; dots beyond the end of the line are lost. The run
+// that only measures the lines draws none.
 void printDots(PaperRun& run, uint8_t bits) {
   Head& head = run.head;
   const double width = 1.0 / head.dotsPerInch;
   if (head.across + width <= run.lineInches + 1e-9) {
     // the dots of neighbouring pins touch, so each run of set bits is one stroke
-    for (int pin = 0; pin < 7; ++pin) {
+    for (int pin = 0; run.ink && pin < 7; ++pin) {
       if (!(bits & (1 << pin))) continue;
       int end = pin;
       while (end < 7 && (bits & (1 << end))) ++end;
@@ -343,7 +344,10 @@ void sheetLeaves(Sheets& sheets) {
   }
   Sheet sheet = std::move(found->second);
   sheets.printed.erase(found);
-  for (; sheets.blankWaiting > 0; --sheets.blankWaiting) handOverOne(sheets, blankSheet(sheets.width));
+  // past the most, the blank sheets are only counted: a job of a million form feeds stays quick
+  for (; sheets.blankWaiting > 0 && sheets.handedOver < sheets.most; --sheets.blankWaiting)
+    handOverOne(sheets, blankSheet(sheets.width));
+  sheets.leftOut += std::exchange(sheets.blankWaiting, 0);
   handOverOne(sheets, std::move(sheet));
 }
 

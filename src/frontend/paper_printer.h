@@ -33,9 +33,9 @@ struct Sheet {
 constexpr size_t mostSheetsRendered = 500;
 
 // The sheets of one job in order. `lineByte` is the printer table's line byte, which both returns
-// the head and feeds a line. Blank sheets come out only between sheets with ink, and not the one
-// a form feed ejects as soon as the lines have run onto it: a job that ends in blank sheets, or
-// puts no ink on paper at all, gives none of them.
+// the head and feeds a line. A blank sheet comes out only when a sheet with ink follows it, and
+// not at all when the lines only ran onto it before a form feed ejected it: a job that ends in
+// blank sheets, or puts no ink on paper at all, gives none of them.
 std::vector<Sheet> renderJob(std::string_view bytes, int lineByte, size_t mostSheets = mostSheetsRendered);
 
 // The same sheets handed over one at a time as each is finished, for jobs too long to hold. At

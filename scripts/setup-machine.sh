@@ -6,11 +6,12 @@
 set -eu
 
 # The compiler and build tools, and the libraries that the program itself links.
-RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libsdl2-dev libx11-dev"
+RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libcairo2-dev libsdl2-dev libx11-dev"
 
 # The tests and benchmarks; the window tests run under a virtual X server with a window manager,
-# typed into with xdotool, looked at with xwd, xprop and xwininfo.
-TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox"
+# typed into with xdotool, looked at with xwd, xprop and xwininfo; the PDF tests read the PDFs
+# with poppler's pdfinfo, pdfimages and pdftoppm.
+TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox poppler-utils"
 # The browser build (./run.sh --web): Debian's emscripten, node-acorn for its JavaScript passes,
 # node to run it and serve the page, and the stb headers it compiles.
 WEB_PACKAGES="cmake make libstb-dev emscripten node-acorn nodejs"

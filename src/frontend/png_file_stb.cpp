@@ -1,10 +1,12 @@
 // PNG files through stb, for the browser build, which has no libpng: pictures written with the
-// pixel shape in their pHYs chunk, and any PNG read back as 8-bit RGB with the shape it says.
+// pixel shape in their pHYs chunk, the paper's sheets in black and white, and any PNG read back as
+// 8-bit RGB with the shape it says.
 // stb knows nothing of pHYs, so the chunk is put in after the header and looked up before reading.
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -46,33 +48,45 @@ uint32_t read32(std::string_view bytes, size_t at) {
   return value;
 }
 
-// pHYs counts pixels per unit: the narrower the pixel, the more of them to a unit across.
-std::string physChunk(const Picture& picture) {
+// pHYs: pixels per unit across and down, and whether the unit is the metre (else the aspect only).
+std::string physChunk(uint32_t across, uint32_t down, bool metres) {
   std::string chunk;
   append32(chunk, 9);
   chunk += "pHYs";
-  append32(chunk, static_cast<uint32_t>(picture.pixelHeight));
-  append32(chunk, static_cast<uint32_t>(picture.pixelWidth));
-  chunk += '\0';  // no unit: the aspect only
+  append32(chunk, across);
+  append32(chunk, down);
+  chunk += metres ? '\1' : '\0';
   append32(chunk, chunkCrc(std::string_view(chunk).substr(4)));
   return chunk;
 }
 
-// The whole file in memory, so that it is written in one go.
-std::string encodePng(const Picture& picture) {
-  std::vector<unsigned char> rgb(picture.pixels.size() * 3);
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    rgb[i * 3] = static_cast<unsigned char>(picture.pixels[i] >> 16);
-    rgb[i * 3 + 1] = static_cast<unsigned char>(picture.pixels[i] >> 8);
-    rgb[i * 3 + 2] = static_cast<unsigned char>(picture.pixels[i]);
-  }
+// The whole file in memory, so that it is written in one go: 8-bit pixels of one channel (grey)
+// or three (RGB), rows top to bottom.
+std::string encodePng(int width, int height, int channels, const unsigned char* pixels, const std::string& phys) {
   std::string bytes;
   const auto append = [](void* to, void* data, int size) {
     static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
   };
-  if (!stbi_write_png_to_func(append, &bytes, picture.width, picture.height, 3, rgb.data(), picture.width * 3))
+  if (!stbi_write_png_to_func(append, &bytes, width, height, channels, pixels, width * channels))
     throw std::runtime_error("out of memory");
-  return bytes.insert(headerEnd, physChunk(picture));
+  return bytes.insert(headerEnd, phys);
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int savedErrno = errno;
+  // The last bytes reach the disk only at the close, so a full disk may show only there.
+  if (std::fclose(file) != 0 || !written) {
+    const int reason = written ? errno : savedErrno;
+    // A part-written picture is no picture; a device or a pipe named as the file stays.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(reason));
+  }
 }
 
 // The pixel shape of a pHYs chunk before the picture data, 1:1 when there is none.
@@ -116,21 +130,24 @@ Picture decodePng(std::string_view png) {
 }  // namespace
 
 void writePng(const std::filesystem::path& path, const Picture& picture) {
-  const std::string bytes = encodePng(picture);
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int savedErrno = errno;
-  // The last bytes reach the disk only at the close, so a full disk may show only there.
-  if (std::fclose(file) != 0 || !written) {
-    const int reason = written ? errno : savedErrno;
-    // A part-written picture is no picture; a device or a pipe named as the file stays.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(reason));
+  std::vector<unsigned char> rgb(picture.pixels.size() * 3);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    rgb[i * 3] = static_cast<unsigned char>(picture.pixels[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<unsigned char>(picture.pixels[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<unsigned char>(picture.pixels[i]);
   }
+  // The narrower the pixel, the more of them to a unit across.
+  const std::string phys = physChunk(static_cast<uint32_t>(picture.pixelHeight), static_cast<uint32_t>(picture.pixelWidth), false);
+  writeFile(path, encodePng(picture.width, picture.height, 3, rgb.data(), phys));
+}
+
+// stb writes no 1-bit pictures: the sheets are 8-bit grey here, black 0 and white 255.
+void writeBlackAndWhitePng(const std::filesystem::path& path, int width, int height, const uint8_t* pixels,
+                           int pixelsPerInch) {
+  std::vector<unsigned char> grey(size_t(width) * height);
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = pixels[i] ? 255 : 0;
+  const auto perMetre = static_cast<uint32_t>(std::lround(pixelsPerInch / 0.0254));
+  writeFile(path, encodePng(width, height, 1, grey.data(), physChunk(perMetre, perMetre, true)));
 }
 
 Picture readPng(const std::filesystem::path& path) {

@@ -284,7 +284,7 @@ TEST(DrawingPrintShipped, TheFirstStartPrintsOnPrinterOne) {
   Scenario scenario;
   ASSERT_EQ(scenario.run("n {F4} Z {Enter} 1{Enter}").status, 0);
   const std::string bytes = job(scenario, 1);
-  const std::string codes = "\x1bP\x0f\x1b\x33\x0f\r";
+  const std::string codes = "\x1bP\x0f\x1b\x33\x0b\r";
   EXPECT_EQ(bytes.substr(0, codes.size()), codes);
   EXPECT_EQ(bytes.size(), codes.size() + 320 * (131 + 1) + 2 + 320 * (69 + 1) + 2);
 }

@@ -289,8 +289,8 @@ TEST(PrinterReview, PrinterTwelveReadsTheTableOfDigitTwoAndStaysTwelve) {
   EXPECT_EQ(run.state().printerNumber, 12);
   EXPECT_NE(run.text().find("Current printer is 9-pin dot matrix 132 columns"), std::string::npos);
   EXPECT_NE(run.text().find("Printer width is 132 columns at 10 cpi"), std::string::npos);
-  EXPECT_NE(run.text().find("Code for 17 cpi is  27  80  15  27  51  15"), std::string::npos);
-  EXPECT_NE(run.text().find("Code for 10 cpi is  18  27  80  27  48"), std::string::npos);
+  EXPECT_NE(run.text().find("Code for 17 cpi is  27  80  15  27  51  11"), std::string::npos);
+  EXPECT_NE(run.text().find("Code for 10 cpi is  18  27  80  27  51  18"), std::string::npos);
 }
 
 // With no printer selected, 0 is asked again; a number without a table is "File not found",

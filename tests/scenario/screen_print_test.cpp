@@ -117,7 +117,7 @@ TEST(ScreenPrintQuestions, OSelectsTheDirectPrintAndNChangesNothing) {
   EXPECT_EQ(job(scenario, 1).size(), 64337u);
   run.more("{F4} Z {Enter} 1{Enter}");
   ASSERT_EQ(run.status, 0) << run.message;
-  EXPECT_EQ(job(scenario, 2).substr(0, 7), "\x1bP\x0f\x1b\x33\x0f\r") << "F4 prints on printer 1 too";
+  EXPECT_EQ(job(scenario, 2).substr(0, 7), "\x1bP\x0f\x1b\x33\x0b\r") << "F4 prints on printer 1 too";
 }
 
 // The files menu offers the same print as the print menu.

@@ -2,7 +2,8 @@
 // figure, keeps the workspace and prints, played by each on a home of its own. Every snapshot and
 // every file of the home folder, the printer's jobs among them, comes out byte for byte the same;
 // the PNG pictures, which the two builds encode with different libraries, show the same pixels
-// in the same pixel shape.
+// in the same pixel shape. Only the jobs' PDFs are the native program's alone: the browser build
+// has no cairo to make them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -33,10 +34,11 @@ int runNative(const Scenario& scenario) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-std::vector<fs::path> filesBelow(const fs::path& folder) {
+std::vector<fs::path> filesBelow(const fs::path& folder, bool withPdfs) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder));
+    if (entry.is_regular_file() && (withPdfs || entry.path().extension() != ".pdf"))
+      files.push_back(fs::relative(entry.path(), folder));
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -48,8 +50,9 @@ TEST(SameAsNative, ADrawingStoredAndPrintedGivesTheSameFilesAndSnapshots) {
   ASSERT_EQ(runNative(native), 0) << native.read("errors.txt");
   ASSERT_EQ(node.run(keys).status, 0) << node.read("errors.txt");
 
-  const std::vector<fs::path> files = filesBelow(native.root);
-  ASSERT_EQ(filesBelow(node.root), files);
+  const std::vector<fs::path> files = filesBelow(native.root, false);
+  ASSERT_EQ(filesBelow(node.root, true), files);
+  EXPECT_TRUE(fs::exists(native.home / "printer" / "job-0003.pdf"));
   for (const char* made : {"home/b/first.scn", "home/b/wrkspc.scn", "home/b/star.pic", "home/printer/job-0003.prn",
                            "home/printer/job-0003-1.png", "work/end.bin", "work/end.json"})
     EXPECT_NE(std::find(files.begin(), files.end(), made), files.end()) << made << " was not written";

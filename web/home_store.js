@@ -59,7 +59,6 @@ const HomeStore = (() => {
 
   return {
     open,
-    available: () => database !== null,
     putFile: (path, data) => change(store => store.put({path, data})),
     putFolder: path => change(store => store.put({path, folder: true})),
     remove: path => change(store => store.delete(path)),

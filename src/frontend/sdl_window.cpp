@@ -22,7 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/click_keys.h"
+#include "frontend/monitor_view.h"
 #include "frontend/pc_keys.h"
+#include "frontend/sdl_keys.h"
 #include "frontend/screen_picture.h"
 #include "frontend/window_size.h"
 #include "platform/display.h"
@@ -33,26 +36,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int pictureWidth = 640;
-constexpr int pictureHeight = 200;
-
-// The text cursor and the option line's letter change every quarter second, as the idle wait
-// wakes at each blink edge.
-constexpr auto blinkHalfPeriod = std::chrono::milliseconds(250);
-// While the program is busy and only polls the keyboard, the picture follows at most this often.
-constexpr auto busyFrameInterval = std::chrono::milliseconds(16);
-// The PC's keyboard buffer holds 15 keys; more keys typed ahead are lost, so a held key does not
-// go on moving the cursor long after it is let go.
-constexpr size_t typeAheadKeys = 15;
-// The text cursor is an underline: the two bottom pixel rows of its cell.
-constexpr int cursorFirstRow = 6;
-constexpr int cellHeight = 8;
-// "Saved FILE" stands on the status row this long after F12.
-constexpr auto noticeTime = std::chrono::seconds(2);
-
-constexpr int toneFrequency = 800;
 constexpr int toneSampleRate = 44100;
-constexpr int toneSamples = toneSampleRate / 4;
+constexpr int toneSamples = static_cast<int>(toneSampleRate * beepLength.count() / 1000);
 constexpr int16_t toneAmplitude = 6000;
 // The device is closed this long after the last tone was queued, when it has surely played out.
 constexpr auto toneLinger = std::chrono::milliseconds(400);
@@ -60,18 +45,9 @@ constexpr auto toneLinger = std::chrono::milliseconds(400);
 std::vector<int16_t> squareWave() {
   std::vector<int16_t> samples(toneSamples);
   for (int i = 0; i < toneSamples; ++i)
-    samples[i] = (i * 2 * toneFrequency / toneSampleRate) % 2 == 0 ? toneAmplitude : -toneAmplitude;
+    samples[i] = (i * 2 * beepFrequency / toneSampleRate) % 2 == 0 ? toneAmplitude : -toneAmplitude;
   return samples;
 }
-
-// What the texture shows: the display's change count and the text cursor as it stands.
-struct ShownPicture {
-  uint64_t changes = 0;
-  bool cursorLit = false;
-  bool notice = false;
-  int16_t cursorRow = 0, cursorColumn = 0;
-  bool operator==(const ShownPicture&) const = default;
-};
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -79,18 +55,17 @@ struct Window {
   SDL_Texture* texture = nullptr;
   std::filesystem::path home;  // where F12 pictures go
   Scaling scaling = Scaling::Sharp;
-  Clock::time_point started, opened, lastPresent;
-  std::string notice;  // shown over the status row until noticeEnds
-  Clock::time_point noticeEnds;
+  Clock::time_point started, lastPresent;
   bool reportFirstFrame = false;
   bool framePresented = false;
 
-  ShownPicture shown;
-  bool textureStale = true;  // the texture does not hold `shown` (new, or lost by the renderer)
-  bool frameDue = true;      // the window needs drawing again (exposed, resized)
+  MonitorView view;       // what the texture holds
+  bool frameDue = true;   // the window needs drawing again (exposed, resized)
 
   std::deque<std::string> keys;
   bool pressGaveKey = false;  // the last press was taken as a key: the text it types is not
+  CursorReader cursor;        // the program's cursor, which a click takes to the pixel clicked
+  ClickKeys click;
 
   std::vector<int16_t> tone = squareWave();
   SDL_AudioDeviceID speaker = 0;  // open only while a tone plays
@@ -116,48 +91,9 @@ Window::~Window() {
 
 // --- the picture ---
 
-bool cursorLit(const Window& w, const Machine& m) {
-  if (!m.console.lineInput || !m.display.textCursorShown) return false;
-  return (Clock::now() - w.opened) / blinkHalfPeriod % 2 == 0;
-}
-
-bool noticeShown(const Window& w) { return !w.notice.empty() && Clock::now() < w.noticeEnds; }
-
-ShownPicture wantedPicture(const Window& w, const Machine& m) {
-  return {m.display.changes, cursorLit(w, m), noticeShown(w), m.display.textRow, m.display.textColumn};
-}
-
-void drawTextCursor(Picture& picture, const Machine& m) {
-  const Display& display = m.display;
-  const int columns = textColumns(display);
-  if (display.textRow < 1 || display.textRow > textRows || display.textColumn < 1 ||
-      display.textColumn > columns)
-    return;
-  const int cellWidth = pictureWidth / columns;
-  const uint32_t colour = textColourOnMonitor(display);
-  for (int y = (display.textRow - 1) * cellHeight + cursorFirstRow; y < display.textRow * cellHeight; ++y)
-    for (int x = (display.textColumn - 1) * cellWidth; x < display.textColumn * cellWidth; ++x)
-      picture.pixels[y * pictureWidth + x] = colour;
-}
-
-// The notice covers the status row in the window's picture only; video memory keeps its row.
-void drawNotice(Picture& picture, const Machine& m, const std::string& notice) {
-  const int columns = textColumns(m.display);
-  const int cellWidth = pictureWidth / columns;
-  const int top = (textRows - 1) * cellHeight;
-  const uint32_t colour = textColourOnMonitor(m.display);
-  std::fill(picture.pixels.begin() + top * pictureWidth, picture.pixels.end(), 0);
-  for (int column = 0; column < columns && column < static_cast<int>(notice.size()); ++column)
-    drawCharacter(picture, column * cellWidth, top, cellWidth, static_cast<uint8_t>(notice[column]), colour);
-}
-
-void uploadPicture(Window& w, const Machine& m, const ShownPicture& wanted) {
-  Picture picture = renderMonitor(m);
-  if (wanted.cursorLit) drawTextCursor(picture, m);
-  if (wanted.notice) drawNotice(picture, m, w.notice);
-  SDL_UpdateTexture(w.texture, nullptr, picture.pixels.data(), pictureWidth * sizeof(uint32_t));
-  w.shown = wanted;
-  w.textureStale = false;
+void uploadPicture(Window& w, const Machine& m) {
+  const Picture picture = drawMonitor(w.view, m);
+  SDL_UpdateTexture(w.texture, nullptr, picture.pixels.data(), monitorWidth * sizeof(uint32_t));
 }
 
 void reportFirstFrame(Window& w) {
@@ -193,9 +129,8 @@ void presentFrame(Window& w) {
 
 // Draws the window again if the picture changed or the window asked for it.
 void showPicture(Window& w, const Machine& m) {
-  const ShownPicture wanted = wantedPicture(w, m);
-  if (w.textureStale || !(wanted == w.shown)) {
-    uploadPicture(w, m, wanted);
+  if (monitorChanged(w.view, m)) {
+    uploadPicture(w, m);
     w.frameDue = true;
   }
   if (w.frameDue) presentFrame(w);
@@ -209,27 +144,17 @@ void toggleFullScreen(Window& w) {
   w.frameDue = true;
 }
 
-std::filesystem::path freePictureName(const std::filesystem::path& folder) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "merigraf-%04d.png", n);
-    if (!std::filesystem::exists(folder / name)) return folder / name;
-  }
-}
-
 // The picture as the user sees it, at 4:3 in square pixels; the screen and its memory stay as
 // they are, the window only says for a moment where the picture went.
-void saveScreenPicture(Window& w, const Machine& m) {
-  const std::filesystem::path path = freePictureName(w.home);
+void savePicture(Window& w, const Machine& m) {
   try {
-    writePng(path, squarePicture(renderScreen(m)));
-    w.notice = "Saved " + path.filename().string();
+    const std::filesystem::path path = saveScreenPicture(m, w.home);
+    showNotice(w.view, "Saved " + path.filename().string());
     std::cout << "Saved " << path.string() << std::endl;
   } catch (const std::runtime_error& error) {
-    w.notice = "Not saved: see the terminal";
+    showNotice(w.view, "Not saved: see the terminal");
     std::cerr << "merigraf: " << error.what() << "\n";
   }
-  w.noticeEnds = Clock::now() + noticeTime;
 }
 
 // --- keys ---
@@ -243,8 +168,9 @@ void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
   // Alt is the left Alt key here as for the program's keys; the right one is the layout's AltGr.
   const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_LALT);
   if (press.sym == SDLK_F11 || altEnter) return toggleFullScreen(w);
-  if (press.sym == SDLK_F12) return saveScreenPicture(w, m);
-  std::string key = pcKeyOfPress(press.sym, press.mod);
+  // Shift+F12 is the print-screen key, which the desktops keep PrtSc for themselves.
+  if (press.sym == SDLK_F12 && !(press.mod & KMOD_SHIFT)) return savePicture(w, m);
+  std::string key = pcKeyOfPress(hostKeyOf(press), hostModifiersOf(press.mod));
   w.pressGaveKey = !key.empty();
   if (w.pressGaveKey) queueKey(w, std::move(key));
 }
@@ -252,6 +178,28 @@ void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
 void handleText(Window& w, const char* text) {
   if (w.pressGaveKey) return;
   for (const char character : pcCharactersOfText(text)) queueKey(w, std::string(1, character));
+}
+
+// --- the mouse ---
+
+// The pointer is in the window's own units, which a high-resolution screen makes fewer than the
+// picture's pixels.
+void clickAt(Window& w, const Machine& m, int pointX, int pointY) {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(w.window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(w.renderer, &outputWidth, &outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  int width = 0, height = 0;
+  realOutputSize(w, width, height);
+  const PictureArea area = pictureArea(width, height, w.scaling);
+  if (const auto pixel = pixelUnder(pointX * outputWidth / windowWidth, pointY * outputHeight / windowHeight,
+                                    area.x, area.y, area.width, area.height, screenWidth(m.display)))
+    startClick(w.click, m, *pixel);
+}
+
+void turnWheel(Window& w, const SDL_MouseWheelEvent& wheel) {
+  const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  for (int n = 0; n < std::abs(notches); ++n) queueKey(w, wheelKey(notches > 0));
 }
 
 void handleWindowEvent(Window& w, const SDL_WindowEvent& event) {
@@ -268,10 +216,10 @@ void handleWindowEvent(Window& w, const SDL_WindowEvent& event) {
 void remakeTexture(Window& w) {
   if (w.texture) SDL_DestroyTexture(w.texture);
   w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                pictureWidth, pictureHeight);
+                                monitorWidth, monitorHeight);
   if (!w.texture) failWith("cannot make the picture");
   SDL_SetTextureScaleMode(w.texture, w.scaling == Scaling::Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  w.textureStale = true;
+  w.view.stale = true;
 }
 
 void handleEvent(Window& w, const Machine& m, const SDL_Event& event) {
@@ -279,8 +227,12 @@ void handleEvent(Window& w, const Machine& m, const SDL_Event& event) {
     case SDL_QUIT: throw WindowClosed{};
     case SDL_KEYDOWN: handlePress(w, m, event.key.keysym); break;
     case SDL_TEXTINPUT: handleText(w, event.text.text); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) clickAt(w, m, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEWHEEL: turnWheel(w, event.wheel); break;
     case SDL_WINDOWEVENT: handleWindowEvent(w, event.window); break;
-    case SDL_RENDER_TARGETS_RESET: w.textureStale = true; break;
+    case SDL_RENDER_TARGETS_RESET: w.view.stale = true; break;
     case SDL_RENDER_DEVICE_RESET: remakeTexture(w); break;
     default: break;
   }
@@ -349,17 +301,16 @@ void closeFinishedTone(Window& w) {
 
 // --- the front end's three calls ---
 
+// A click's keys go before the keys typed after it, each chosen when the program takes it.
 std::optional<std::string> takeKey(Window& w, const Machine& m) {
   handleWaitingEvents(w, m);
   if (Clock::now() - w.lastPresent >= busyFrameInterval) showPicture(w, m);
+  if (w.click.active && w.cursor)
+    if (auto key = nextClickKey(w.click, m, w.cursor())) return key;
   if (w.keys.empty()) return std::nullopt;
   std::string key = std::move(w.keys.front());
   w.keys.pop_front();
   return key;
-}
-
-Clock::time_point nextBlinkEdge(const Window& w) {
-  return w.opened + ((Clock::now() - w.opened) / blinkHalfPeriod + 1) * blinkHalfPeriod;
 }
 
 // Sleeps until a key is waiting or the next blink edge is reached; other events (the window
@@ -368,8 +319,8 @@ void idleWait(Window& w, const Machine& m) {
   handleWaitingEvents(w, m);
   showPicture(w, m);
   closeFinishedTone(w);
-  const Clock::time_point edge = nextBlinkEdge(w);
-  while (w.keys.empty()) {
+  const Clock::time_point edge = nextBlinkEdge(w.view);
+  while (w.keys.empty() && !w.click.active) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(edge - Clock::now());
     if (left.count() <= 0) break;
     SDL_Event event;
@@ -381,14 +332,35 @@ void idleWait(Window& w, const Machine& m) {
   }
 }
 
-// The first window fills a good part of the screen and is just the size of the picture in it.
-PictureArea firstWindowSize(const WindowOptions& options) {
-  if (options.width > 0) return {0, 0, options.width, options.height};
+PictureArea usableDesktop() {
   SDL_Rect usable{0, 0, 800, 600};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const PictureArea area = pictureArea(usable.w * 9 / 10, usable.h * 9 / 10, options.scaling);
-  return {0, 0, std::max(area.width, minimumWindowWidth), std::max(area.height, minimumWindowHeight)};
+  return {usable.x, usable.y, usable.w, usable.h};
 }
+
+// A window manager frames the window, and the frame must be in reach too, title bar and all; the
+// frame is known once the window is on the screen.
+void fitFrame(Window& w, const WindowOptions& options, const PictureArea& usable) {
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0) return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w.window, &x, &y);
+  SDL_GetWindowSize(w.window, &width, &height);
+  if (x - left >= usable.x && y - top >= usable.y && x + width + right <= usable.x + usable.width &&
+      y + height + bottom <= usable.y + usable.height)
+    return;
+  const PictureArea inside = firstWindowPlace(
+      options, {usable.x + left, usable.y + top, usable.width - left - right, usable.height - top - bottom});
+  SDL_SetWindowSize(w.window, inside.width, inside.height);
+  SDL_SetWindowPosition(w.window, inside.x, inside.y);
+}
+
+// The title is the window's help line: where the program's help is, for a user who presses F1 for
+// it and finds the modification menu, and the keys that are the window's own; short enough for
+// the first window's title bar, and plain ASCII, which every window manager shows as it is.
+constexpr const char* windowTitle =
+    "MERIGRAF - h in a menu: its help - Shift+F12: print screen - F12: picture - F11: full screen";
 
 // Without a display SDL falls back to drawing nowhere, and a program that nobody sees would wait
 // for keys for ever; only a user who asks for such a driver gets it.
@@ -415,76 +387,49 @@ void openWindow(Window& w, const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failWith("cannot open the window");
   }
   requireDisplay();
-  const PictureArea size = firstWindowSize(options);
+  const PictureArea usable = usableDesktop();
+  const PictureArea place = firstWindowPlace(options, usable);
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow("MERIGRAF", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                              size.height, flags);
+  w.window = SDL_CreateWindow(windowTitle, place.x, place.y, place.width, place.height, flags);
   if (!w.window) failWith("cannot open the window");
+  if (!options.fullScreen) fitFrame(w, options, usable);
   SDL_SetWindowMinimumSize(w.window, minimumWindowWidth, minimumWindowHeight);
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) failWith("cannot draw in the window");
   remakeTexture(w);
-  // The program knows no mouse; ignoring it keeps a moving pointer from waking the idle wait.
-  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
-    SDL_EventState(type, SDL_IGNORE);
+  // Only a click and the wheel mean something; ignoring the rest keeps a moving pointer from
+  // waking the idle wait.
+  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
 }
 
 }  // namespace
 
-namespace {
-
-PictureArea centred(int outputWidth, int outputHeight, int width, int height) {
-  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
-}
-
-PictureArea largestFourToThree(int outputWidth, int outputHeight) {
-  const int width = std::min(outputWidth, outputHeight * 4 / 3);
-  return centred(outputWidth, outputHeight, width, width * 3 / 4);
-}
-
-// Each pixel row `rows` output rows tall, the width 4:3 of the height, rounded to the nearest.
-int fourToThreeWidth(int height) { return (height * 4 + 1) / 3; }
-
-PictureArea evenRows(int outputWidth, int outputHeight) {
-  int rows = outputHeight / pictureHeight;
-  while (rows > 0 && fourToThreeWidth(rows * pictureHeight) > outputWidth) --rows;
-  if (rows == 0) return largestFourToThree(outputWidth, outputHeight);
-  const int height = rows * pictureHeight;
-  return centred(outputWidth, outputHeight, fourToThreeWidth(height), height);
-}
-
-// `across` output pixels to a picture pixel and the nearest whole number down to 4:3 (2.4 times
-// as many): 640 x 400, 1280 x 1000, 1920 x 1400, ... up to 3200 x 2400, 4:3 exactly.
-PictureArea wholeFactors(int outputWidth, int outputHeight) {
-  for (int across = outputWidth / pictureWidth; across > 0; --across) {
-    const int down = (across * 24 + 5) / 10;
-    if (down * pictureHeight <= outputHeight)
-      return centred(outputWidth, outputHeight, across * pictureWidth, down * pictureHeight);
+PictureArea firstWindowPlace(const WindowOptions& options, const PictureArea& usable) {
+  PictureArea place{0, 0, options.width, options.height};
+  if (options.width <= 0) {
+    const PictureArea area = pictureArea(usable.width * 9 / 10, usable.height * 9 / 10, options.scaling);
+    place.width = std::max(area.width, minimumWindowWidth);
+    place.height = std::max(area.height, minimumWindowHeight);
   }
-  return largestFourToThree(outputWidth, outputHeight);
+  place.width = std::min(place.width, usable.width);
+  place.height = std::min(place.height, usable.height);
+  place.x = usable.x + (usable.width - place.width) / 2;
+  place.y = usable.y + (usable.height - place.height) / 2;
+  return place;
 }
 
-}  // namespace
-
-PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling) {
-  switch (scaling) {
-    case Scaling::Integer: return wholeFactors(outputWidth, outputHeight);
-    case Scaling::Smooth: return largestFourToThree(outputWidth, outputHeight);
-    case Scaling::Sharp: break;
-  }
-  return evenRows(outputWidth, outputHeight);
-}
-
-void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started) {
+void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started,
+                  CursorReader cursor) {
   auto w = std::make_shared<Window>();
+  w->cursor = std::move(cursor);
   w->started = started;
   w->scaling = options.scaling;
   w->reportFirstFrame = std::getenv("MERIGRAF_REPORT_FIRST_FRAME") != nullptr;
   w->home = m.disk.home;
   openWindow(*w, options);
-  w->opened = Clock::now();
+  w->view.opened = Clock::now();
   m.frontEnd.takeKey = [w](Machine& machine) { return takeKey(*w, machine); };
   m.frontEnd.idleWait = [w](Machine& machine) { idleWait(*w, machine); };
   m.frontEnd.beep = [w](Machine&) { playTone(*w); };

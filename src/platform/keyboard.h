@@ -63,6 +63,8 @@ constexpr char controlCharacter(char letter) { return static_cast<char>(letter &
 void trapKey(Machine& m, int n, TrapState state);
 void trapAllKeys(Machine& m, TrapState state);
 void setTrapHandler(Machine& m, int n, TrapHandler handler);
+// The command loop polls with every trap on; every other wait holds or turns off some of them.
+bool allTrapsOn(const Machine& m);
 
 std::string pollKey(Machine& m);  // "" when no key is waiting
 // The look for a key of a loop that starts over once a handler has done its work: a handler that

@@ -124,11 +124,14 @@ bool scanRow(Program& p, ScreenCopy& screen, const ScanRow& row, std::optional<u
   const int bits = screen.bitsPerPixel;
   const int wordEntries = 64 / bits + 1;  // the most a word can add to the list, its row entry too
   bool rowStored = false;
-  for (int k = row.left * bits / 64; k <= row.right * bits / 64; ++k) {
+  const int firstWord = row.left * bits / 64, lastWord = row.right * bits / 64;
+  const uint64_t firstColumns = columnsOfWord(firstWord, bits, row.left, row.right);
+  const uint64_t lastColumns = columnsOfWord(lastWord, bits, row.left, row.right);
+  for (int k = firstWord; k <= lastWord; ++k) {
     uint8_t* bytes = screen.row(row.y) + 8 * k;
     const uint64_t word = loadRowWord(bytes);
-    uint64_t matches =
-        colourMatches(word, bits, s.currentColour) & columnsOfWord(k, bits, row.left, row.right);
+    const uint64_t columns = k == firstWord ? firstColumns : k == lastWord ? lastColumns : ~0ull;
+    uint64_t matches = colourMatches(word, bits, s.currentColour) & columns;
     if (matches == 0) continue;
     uint64_t erased = 0;
     bool full = false;

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "modify/screen_copy.h"
 #include "platform/basic_numbers.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -38,6 +38,19 @@ void store(SessionState& s, int16_t value) {
 int16_t rowEntry(int y) { return static_cast<int16_t>(-(y + 1)); }
 
 // --- the scan ---
+
+// Video memory, worked on in place: the scan and the walk touch a few bytes of each row, where a
+// copy of the screen would cost them as much again.
+struct Screen {
+  uint8_t* memory;
+  int width, bitsPerPixel;
+
+  uint8_t* row(int y) const { return memory + rowOffset(y); }
+};
+
+Screen screenOf(Machine& m) {
+  return {pixelMemory(m).data(), screenWidth(m.display), bitsPerPixel(m.display)};
+}
 
 constexpr uint64_t firstBits = 0xAAAAAAAAAAAAAAAAull;  // the first bit of each two-bit pixel
 
@@ -75,25 +88,73 @@ struct ScanRow {
   bool removeOld;
 };
 
-// The bits set in a word, counted without asking the host for an instruction it may lack.
-int bitsSet(uint64_t word) {
-  word -= word >> 1 & 0x5555555555555555ull;
-  word = (word & 0x3333333333333333ull) + (word >> 2 & 0x3333333333333333ull);
-  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int>(word * 0x0101010101010101ull >> 56);
+// For each byte of pixel matches, the places of its set bits from the left, the leftmost last, and
+// how many they are: eight matches are stored with one look-up, where taking them one by one costs
+// a turn of a loop that the processor cannot foresee.
+struct ByteMatches {
+  std::array<int16_t, 8> places{};
+  int16_t count = 0;
+};
+
+constexpr std::array<ByteMatches, 256> byteMatches = [] {
+  std::array<ByteMatches, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (int place = 0; place < 8; ++place)
+      if (byte & (0x80 >> place)) {
+        ByteMatches& matches = table[byte];
+        matches.places[7 - matches.count++] = static_cast<int16_t>(place);
+      }
+  return table;
+}();
+
+// The matches of a word of two-bit pixels, one bit a pixel: pixel j of the word at bit 31 - j.
+uint64_t onePerPixel(uint64_t matches) {
+  uint64_t bits = matches >> 1 & 0x5555555555555555ull;
+  bits = (bits | bits >> 1) & 0x3333333333333333ull;
+  bits = (bits | bits >> 2) & 0x0F0F0F0F0F0F0F0Full;
+  bits = (bits | bits >> 4) & 0x00FF00FF00FF00FFull;
+  bits = (bits | bits >> 8) & 0x0000FFFF0000FFFFull;
+  return (bits | bits >> 16) & 0x00000000FFFFFFFFull;
 }
 
-// The x of every match of a word, left to right in the list: they are taken from the right, the
-// lowest bit set first, each into its own place counted from the far end of the word's entries.
-template <int bits>
-void storeMatches(SessionState& s, int wordStart, uint64_t matches) {
-  const int count = bitsSet(matches);
-  int at = s.turn.pixelListNext - count + 1;
-  for (; matches != 0; matches &= matches - 1)
-    s.figureBlock[at++] =
-        static_cast<int16_t>((wordStart + 63 - __builtin_ctzll(matches)) >> (bits - 1));
-  s.turn.pixelListNext = static_cast<int16_t>(s.turn.pixelListNext - count);
-}
+// The entries of one row gathered in the order of the list, from the end of the store down, and
+// copied into the list together.
+class RowEntries {
+ public:
+  int size() const { return static_cast<int>(entries.size()) - first; }
+
+  void push(int16_t value) { entries[--first] = value; }
+
+  // The x of every match of a word, left to right in the list.
+  template <int bits>
+  void pushMatches(int wordX, uint64_t matches) {
+    constexpr int pixels = 64 / bits;
+    const uint64_t places = bits == 1 ? matches : onePerPixel(matches);
+    int at = first;
+    for (int byte = 0; byte < pixels / 8; ++byte) {
+      const ByteMatches& found = byteMatches[places >> (pixels - 8 - 8 * byte) & 0xFF];
+      std::array<int16_t, 8> xs;
+      for (int k = 0; k < 8; ++k)
+        xs[k] = static_cast<int16_t>(found.places[k] + wordX + 8 * byte);
+      std::memcpy(&entries[at - 8], xs.data(), sizeof xs);
+      at -= found.count;
+    }
+    first = at;
+  }
+
+  void storeIn(SessionState& s) {
+    const int count = size();
+    if (count == 0) return;
+    s.turn.pixelListNext = static_cast<int16_t>(s.turn.pixelListNext - count);
+    std::memcpy(&s.figureBlock[s.turn.pixelListNext + 1], &entries[first], count * sizeof(int16_t));
+    first = static_cast<int>(entries.size());
+  }
+
+ private:
+  // A row entry and 640 pixels, and the eight places a byte's look-up writes below them.
+  std::array<int16_t, 8 + 641> entries;
+  int first = static_cast<int>(entries.size());
+};
 
 // The matches of a word one by one, as the scan describes them: each stored, the list checked
 // after it, the erase colour taken at the first pixel erased. False when the list filled up; the
@@ -118,11 +179,12 @@ bool storeOneByOne(Program& p, const ScanRow& row, int wordStart, int bits, uint
 
 // One row of a colour's pass, read a word of pixels at a time; false when the list filled up and
 // ended the pass. A word whose matches cannot fill the list, once the erase colour is known, is
-// stored without a check after each pixel, and its pixels are erased together.
-bool scanRow(Program& p, ScreenCopy& screen, const ScanRow& row, std::optional<uint8_t>& erase) {
+// gathered without a check after each pixel, and its pixels are erased together.
+bool scanRow(Program& p, const Screen& screen, const ScanRow& row, std::optional<uint8_t>& erase) {
   SessionState& s = p.state;
   const int bits = screen.bitsPerPixel;
   const int wordEntries = 64 / bits + 1;  // the most a word can add to the list, its row entry too
+  RowEntries gathered;
   bool rowStored = false;
   const int firstWord = row.left * bits / 64, lastWord = row.right * bits / 64;
   const uint64_t firstColumns = columnsOfWord(firstWord, bits, row.left, row.right);
@@ -131,17 +193,19 @@ bool scanRow(Program& p, ScreenCopy& screen, const ScanRow& row, std::optional<u
     uint8_t* bytes = screen.row(row.y) + 8 * k;
     const uint64_t word = loadRowWord(bytes);
     const uint64_t columns = k == firstWord ? firstColumns : k == lastWord ? lastColumns : ~0ull;
-    uint64_t matches = colourMatches(word, bits, s.currentColour) & columns;
+    const uint64_t matches = colourMatches(word, bits, s.currentColour) & columns;
     if (matches == 0) continue;
     uint64_t erased = 0;
     bool full = false;
-    if (s.turn.pixelListNext - wordEntries >= lowestEntry && (erase || !row.removeOld)) {
-      if (!rowStored) store(s, rowEntry(row.y));
+    if (s.turn.pixelListNext - gathered.size() - wordEntries >= lowestEntry &&
+        (erase || !row.removeOld)) {
+      if (!rowStored) gathered.push(rowEntry(row.y));
       rowStored = true;
       if (row.removeOld) erased = matches;
-      if (bits == 1) storeMatches<1>(s, 64 * k, matches);
-      else storeMatches<2>(s, 64 * k, matches);
+      if (bits == 1) gathered.pushMatches<1>(64 * k, matches);
+      else gathered.pushMatches<2>(32 * k, matches);
     } else {
+      gathered.storeIn(s);
       full = !storeOneByOne(p, row, 64 * k, bits, matches, rowStored, erase, erased);
     }
     if (erased != 0) {
@@ -151,12 +215,13 @@ bool scanRow(Program& p, ScreenCopy& screen, const ScanRow& row, std::optional<u
     }
     if (full) return false;
   }
+  gathered.storeIn(s);
   return true;
 }
 
 // One colour's pass over the rectangle, the part of it on the screen; false when the list filled
 // up and ended it. The pixel stored last is then not erased.
-bool scanColour(Program& p, ScreenCopy& screen, bool removeOld) {
+bool scanColour(Program& p, const Screen& screen, bool removeOld) {
   SessionState& s = p.state;
   const int left = std::max<int>(cint(s.anchorX), 0),
             right = std::min<int>(cint(s.farCornerX), screen.width - 1);
@@ -176,12 +241,13 @@ void startWalkColour(SessionState& s) {
 
 // --- the walk ---
 
-// The pixels of a row are worked out four at a time: the arithmetic is the same for each, lane by
-// lane in single precision, and the four are then drawn one after another.
+// The pixels are worked out four at a time: the arithmetic is the same for each, lane by lane in
+// single precision, and the four are then drawn one after another.
 using Lanes = float __attribute__((vector_size(16)));
 using LaneInts = int32_t __attribute__((vector_size(16)));
 using LaneShorts = int16_t __attribute__((vector_size(16)));
 constexpr int laneCount = 4;
+constexpr int groupEntries = 2 * laneCount;
 
 // The same bits seen as another type of the same size.
 template <typename To, typename From>
@@ -196,8 +262,8 @@ To sameBits(const From& from) {
 // and is not drawn.
 LaneInts held(Lanes v) { return (v > -32768.5f) & (v < 32767.5f); }
 
-// Lanes that cint rounds to 0 .. size - 1.
-LaneInts within(Lanes v, float size) { return (v > -0.5f) & (v < size - 0.5f); }
+// Lanes that cint rounds to 0 .. size - 1, given size - 0.5.
+LaneInts within(Lanes v, float sizeLessHalf) { return (v > -0.5f) & (v < sizeLessHalf); }
 
 // cint of the lanes picked, all above -0.5 (the others come out 0): the fraction left by the
 // truncation decides alone.
@@ -207,157 +273,202 @@ LaneInts rounded(Lanes v, LaneInts lanes) {
   return whole - (kept - __builtin_convertvector(whole, Lanes) >= 0.5f);
 }
 
+// rowOffset of each lane's row.
+LaneInts rowOffsets(LaneInts y) {
+  const LaneInts pair = y >> 1;
+  return ((y & 1) << 13) + (pair << 6) + (pair << 4);
+}
+
 // Where four pixels go, before rounding.
 struct LanePlaces {
   Lanes x, y;
 };
 
-// The copies are drawn into the screen captured whole. A pixel takes the current colour as
-// setPixel would: one out of range fails at the first pixel drawn in it, on the screen or not.
-struct Canvas {
-  Program& p;
-  ScreenCopy& screen;
-  bool colourKnown = false;
-  std::array<uint8_t, 8> keep{}, colourBits{};  // for each place of a pixel in its byte
-
-  // The list's next colour starts.
-  void nextColour() {
-    ++p.state.currentColour;
-    colourKnown = false;
-  }
-
-  void takeColour(int16_t x, int16_t y) {
-    const int16_t colour = p.state.currentColour;
-    if (colour < 0 || colour > 3) setPixel(p.machine, x, y, colour);
-    const int bits = screen.bitsPerPixel, value = colour & ((1 << bits) - 1);
-    for (int slot = 0; slot < 8 / bits; ++slot) {
-      const int shift = 8 - bits - slot * bits;
-      keep[slot] = static_cast<uint8_t>(~(((1 << bits) - 1) << shift));
-      colourBits[slot] = static_cast<uint8_t>(value << shift);
-    }
-    colourKnown = true;
-  }
-
-  // The first of the lanes drawn in a colour takes it.
-  bool colourTaken(const LanePlaces& places, LaneInts lanes) {
-    const LaneInts drawn = lanes & held(places.x) & held(places.y);
-    for (int l = 0; l < laneCount && !colourKnown; ++l)
-      if (drawn[l]) takeColour(cint(places.x[l]), cint(places.y[l]));
-    return colourKnown;
-  }
-
-  template <int bits>
-  void plotLanes(const LanePlaces& places, LaneInts lanes) {
-    const LaneInts shown = lanes & within(places.x, screen.width) & within(places.y, 200);
-    const LaneInts x = rounded(places.x, shown), y = rounded(places.y, shown);
-    const LaneInts bytes = (y << 6) + (y << 4) + (x >> (bits == 1 ? 3 : 2));
-    const LaneInts slots = x & (8 / bits - 1);
-    uint8_t* rows = screen.row(0);
-    for (int l = 0; l < laneCount; ++l)
-      if (shown[l]) {
-        uint8_t& byte = rows[bytes[l]];
-        byte = static_cast<uint8_t>((byte & keep[slots[l]]) | colourBits[slots[l]]);
-      }
-  }
-
-  // The lanes picked by `lanes`, those of them on the screen.
-  [[gnu::always_inline]] void plot(const LanePlaces& places, LaneInts lanes) {
-    if (!colourKnown && !colourTaken(places, lanes)) return;
-    if (screen.bitsPerPixel == 1) plotLanes<1>(places, lanes);
-    else plotLanes<2>(places, lanes);
-  }
+// The lanes whose row is on the screen, and where in video memory their rows start.
+struct LaneRows {
+  LaneInts shown, offsets;
 };
 
-template <typename Walk>
-void drawOnCanvas(Program& p, Walk&& walk) {
-  onScreenCopy(p.machine, [&](ScreenCopy& screen) {
-    Canvas canvas{p, screen};
-    walk(canvas);
-  });
+// A pixel takes the current colour as setPixel would: one out of range fails at the first pixel
+// drawn in it, on the screen or not. The colour comes back in every pixel of a byte.
+template <int bits>
+uint8_t takeColour(Program& p, int16_t x, int16_t y) {
+  const int16_t colour = p.state.currentColour;
+  if (colour < 0 || colour > 3) setPixel(p.machine, x, y, colour);
+  if (bits == 1) return colour & 1 ? 0xFF : 0;
+  return static_cast<uint8_t>(colour * 0x55);
 }
 
-bool isPixelEntry(int16_t v) { return v >= 0 && v != nextColourEntry; }
+constexpr int colourUnknown = -1;
 
-// Up to eight pixel entries from index i down, as many as stand there before the next row or
-// colour entry or the list's end, as two sets of four lanes with the lanes they fill. The order
-// in which the pixels of one colour are drawn makes no difference, so eight whole entries are read
-// in one go and split into those at even and odd places in memory.
-struct PixelLanes {
-  Lanes even, odd;
-  LaneInts evenFilled, oddFilled;
-  int count;
-};
-
-PixelLanes pixelLanes(const SessionState& s, int i) {
-  constexpr int entries = 2 * laneCount;
-  if (i - entries >= s.turn.pixelListNext) {
-    LaneShorts chunk;
-    std::memcpy(&chunk, &s.figureBlock[i - entries + 1], sizeof chunk);
-    const auto pixels =
-        sameBits<std::array<uint64_t, 2>>((chunk >= 0) & (chunk != nextColourEntry));
-    if ((pixels[0] & pixels[1]) == ~0ull) {
-      const auto pairs = sameBits<LaneInts>(chunk);
-      const LaneInts all = {-1, -1, -1, -1};
-      return {__builtin_convertvector(pairs << 16 >> 16, Lanes),
-              __builtin_convertvector(pairs >> 16, Lanes), all, all, entries};
-    }
-  }
-  PixelLanes lanes{};
-  for (; lanes.count < entries && i - lanes.count > s.turn.pixelListNext &&
-         isPixelEntry(s.figureBlock[i - lanes.count]);
-       ++lanes.count) {
-    const int16_t x = s.figureBlock[i - lanes.count];
-    const int lane = lanes.count % laneCount;
-    (lanes.count < laneCount ? lanes.even : lanes.odd)[lane] = x;
-    (lanes.count < laneCount ? lanes.evenFilled : lanes.oddFilled)[lane] = -1;
-  }
-  return lanes;
+// The first of the lanes drawn in a colour takes it; the colour stays unknown while none is drawn.
+template <int bits>
+int colourOfLanes(Program& p, const LanePlaces& places, LaneInts lanes) {
+  const LaneInts drawn = lanes & held(places.x) & held(places.y);
+  for (int l = 0; l < laneCount; ++l)
+    if (drawn[l]) return takeColour<bits>(p, cint(places.x[l]), cint(places.y[l]));
+  return colourUnknown;
 }
 
-// Walks the list: `row` takes the y of each row entry, `place` gives the places of four pixel
-// entries' x at a time.
-template <typename Row, typename Place>
-void walkList(Canvas& canvas, Row&& row, Place&& place) {
-  const SessionState& s = canvas.p.state;
-  for (int i = listTop; i > s.turn.pixelListNext;) {
-    const int16_t v = s.figureBlock[i];
-    if (isPixelEntry(v)) {
-      const PixelLanes pixels = pixelLanes(s, i);
-      canvas.plot(place(pixels.even), pixels.evenFilled);
-      canvas.plot(place(pixels.odd), pixels.oddFilled);
-      i -= pixels.count;
+// The bits of the pixel at each place in its byte.
+template <int bits>
+constexpr std::array<uint8_t, 8 / bits> slotBits = [] {
+  std::array<uint8_t, 8 / bits> masks{};
+  for (int slot = 0; slot < 8 / bits; ++slot)
+    masks[slot] = static_cast<uint8_t>(((1 << bits) - 1) << (8 - bits - slot * bits));
+  return masks;
+}();
+
+template <int bits>
+[[gnu::always_inline]] inline void setLane(uint8_t* memory, uint8_t fill, LaneInts bytes,
+                                           LaneInts slots, int l) {
+  uint8_t& byte = memory[bytes[l]];
+  byte = static_cast<uint8_t>(byte ^ ((byte ^ fill) & slotBits<bits>[slots[l]]));
+}
+
+// Sets the pixels of the lanes of `rows` that are on the screen across too, in video memory.
+// Mostly all four are, and they are then set without a question each.
+template <int bits>
+[[gnu::always_inline]] inline void plot(uint8_t* memory, uint8_t fill, Lanes across,
+                                        LaneRows rows) {
+  constexpr float widthLessHalf = 8 * 80 / bits - 0.5f;
+  const LaneInts shown = rows.shown & within(across, widthLessHalf);
+  const LaneInts x = rounded(across, shown);
+  const LaneInts bytes = rows.offsets + (x >> (bits == 1 ? 3 : 2));
+  const LaneInts slots = x & (8 / bits - 1);
+  const auto shownHalves = sameBits<std::array<uint64_t, 2>>(shown);
+  if ((shownHalves[0] & shownHalves[1]) == ~0ull) {
+    setLane<bits>(memory, fill, bytes, slots, 0);
+    setLane<bits>(memory, fill, bytes, slots, 1);
+    setLane<bits>(memory, fill, bytes, slots, 2);
+    setLane<bits>(memory, fill, bytes, slots, 3);
+    return;
+  }
+  for (int l = 0; l < laneCount; ++l)
+    if (shown[l]) setLane<bits>(memory, fill, bytes, slots, l);
+}
+
+// The pixel entries of the lanes picked, placed by `copy`.
+template <int bits, typename Copy>
+[[gnu::always_inline]] inline void drawLanes(Program& p, uint8_t* memory,
+                                             int& fill, const Copy& copy, Lanes x,
+                                             LaneInts lanes) {
+  const LanePlaces places = copy.places(x);
+  if (fill == colourUnknown) fill = colourOfLanes<bits>(p, places, lanes);
+  if (fill != colourUnknown)
+    plot<bits>(memory, static_cast<uint8_t>(fill), places.x, copy.rows(places, lanes));
+}
+
+// The eight entries from index i down, entry i last; those below the start of the array come out
+// 0 (the list ends above them).
+LaneShorts entriesDownFrom(const int16_t* list, int i) {
+  LaneShorts entries{};
+  if (i >= groupEntries - 1) std::memcpy(&entries, list + i - (groupEntries - 1), sizeof entries);
+  else std::memcpy(reinterpret_cast<int16_t*>(&entries) + groupEntries - 1 - i, list,
+                   (i + 1) * sizeof(int16_t));
+  return entries;
+}
+
+// How many of them, from entry i down, are pixel entries before the first that is not.
+int leadingPixels(LaneShorts entries) {
+  const auto pixels =
+      sameBits<std::array<uint64_t, 2>>((entries >= 0) & (entries != nextColourEntry));
+  if (pixels[1] != ~0ull) return std::countl_one(pixels[1]) / 16;
+  return laneCount + std::countl_one(pixels[0]) / 16;
+}
+
+// Walks the list: each row or colour entry as it comes, and up to eight pixel entries at a time,
+// as many as stand before the next row or colour entry or the list's end, in two sets of four
+// lanes. The order in which the pixels of one colour are drawn makes no difference, so the eight
+// are split into those at even and at odd places in memory. What the walk keeps is held here and
+// not behind a reference, where each byte set in video memory would make it be read again.
+template <int bits, typename Copy>
+void walkList(Program& p, uint8_t* memory, Copy copy) {
+  const int16_t* list = p.state.figureBlock.data();
+  const int end = p.state.turn.pixelListNext;
+  const LaneInts evenPlaces = {0, 2, 4, 6};
+  int fill = colourUnknown;  // the colour in every pixel of a byte, once a pixel has taken it
+  for (int i = listTop; i > end;) {
+    const LaneShorts entries = entriesDownFrom(list, i);
+    if (const int count = std::min(leadingPixels(entries), i - end); count > 0) {
+      const auto pairs = sameBits<LaneInts>(entries);
+      const LaneInts firstPlace = LaneInts{} + (groupEntries - count);
+      drawLanes<bits>(p, memory, fill, copy, __builtin_convertvector(pairs << 16 >> 16, Lanes),
+                      evenPlaces >= firstPlace);
+      drawLanes<bits>(p, memory, fill, copy, __builtin_convertvector(pairs >> 16, Lanes),
+                      evenPlaces + 1 >= firstPlace);
+      i -= count;
       continue;
     }
-    if (v == nextColourEntry) canvas.nextColour();
-    else row(static_cast<float>(-v - 1));
+    if (list[i] == nextColourEntry) {
+      ++p.state.currentColour;
+      fill = colourUnknown;
+    } else {
+      copy.startRow(static_cast<float>(-list[i] - 1));
+    }
     --i;
   }
 }
 
-// One copy turned by theta about the pivot. Vertical distances are taken in pixel widths: times
-// the screen ratio before the turn and divided by it after. A screen ratio of 0 fails at the
-// first pixel, whose division it is.
-void drawTurnStep(Program& p, float theta) {
-  SessionState& s = p.state;
-  const float c = std::cos(theta), sn = std::sin(theta);
-  const float q = s.mods.pivotY * s.screenRatio;
-  const float pivotX = s.mods.pivotX, pivotY = s.mods.pivotY, ratio = s.screenRatio;
-  drawOnCanvas(p, [&](Canvas& canvas) {
-    float rowC = 0, rowS = 0;
-    walkList(
-        canvas,
-        [&](float y) {
-          const float d = (y - pivotY) * ratio;
-          rowC = c * d;
-          rowS = sn * d;
-        },
-        [&](Lanes x) {
-          if (ratio == 0) raiseError(ErrorNumber::divisionByZero);
-          const Lanes e = x - pivotX;
-          return LanePlaces{c * e + pivotX - rowS, (sn * e + q + rowC) / ratio};
-        });
-  });
+template <typename Copy>
+void drawCopy(Program& p, const Copy& copy) {
+  const Screen screen = screenOf(p.machine);
+  if (screen.bitsPerPixel == 1) walkList<1>(p, screen.memory, copy);
+  else walkList<2>(p, screen.memory, copy);
 }
+
+// One copy turned about the pivot. Vertical distances are taken in pixel widths: times the screen
+// ratio before the turn and divided by it after. A screen ratio of 0 fails at the first pixel,
+// whose division it is.
+struct TurnedCopy {
+  float c, sn, pivotX, pivotY, ratio, q;
+  float rowC = 0, rowS = 0;
+
+  void startRow(float y) {
+    const float d = (y - pivotY) * ratio;
+    rowC = c * d;
+    rowS = sn * d;
+  }
+
+  LanePlaces places(Lanes x) const {
+    if (ratio == 0) raiseError(ErrorNumber::divisionByZero);
+    const Lanes e = x - pivotX;
+    return {c * e + pivotX - rowS, (sn * e + q + rowC) / ratio};
+  }
+
+  LaneRows rows(const LanePlaces& places, LaneInts lanes) const {
+    const LaneInts shown = lanes & within(places.y, 199.5f);
+    return {shown, rowOffsets(rounded(places.y, shown))};
+  }
+};
+
+void drawTurnStep(Program& p, float theta) {
+  const SessionState& s = p.state;
+  const float pivotY = s.mods.pivotY, ratio = s.screenRatio;
+  drawCopy(p, TurnedCopy{std::cos(theta), std::sin(theta), s.mods.pivotX, pivotY, ratio,
+                        pivotY * ratio});
+}
+
+// One copy with its distances from the pivot divided by the factor: a row's pixels share its
+// place down the screen. A factor of 0 fails at the first row, whose division it is.
+struct ScaledCopy {
+  float factor, pivotX, pivotY;
+  float y = 0;
+  LaneRows row{};
+
+  void startRow(float rowY) {
+    y = divideReal(rowY - pivotY, factor) + pivotY;
+    const bool shown = y > -0.5f && y < 199.5f;
+    row = {LaneInts{} + (shown ? -1 : 0), LaneInts{} + (shown ? rowOffset(cint(y)) : 0)};
+  }
+
+  LanePlaces places(Lanes x) const {
+    if (factor == 0) raiseError(ErrorNumber::divisionByZero);
+    return {(x - pivotX) / factor + pivotX, Lanes{} + y};
+  }
+
+  LaneRows rows(const LanePlaces&, LaneInts lanes) const { return {lanes & row.shown, row.offsets}; }
+};
 
 // --- the questions ---
 
@@ -409,12 +520,11 @@ void scanFigure(Program& p, bool removeOld) {
   }
   s.figureBlock[allColoursWord] = s.mods.allColours;
   // A full list ends the whole scan: the entries of a further colour would not fit.
-  onScreenCopy(p.machine, [&](ScreenCopy& screen) {
-    while (scanColour(p, screen, removeOld) && s.mods.allColours != 0 && s.currentColour < 3) {
-      ++s.currentColour;
-      store(s, nextColourEntry);
-    }
-  });
+  const Screen screen = screenOf(p.machine);
+  while (scanColour(p, screen, removeOld) && s.mods.allColours != 0 && s.currentColour < 3) {
+    ++s.currentColour;
+    store(s, nextColourEntry);
+  }
   if (heldWords > s.turn.pixelListNext) {
     s.copy.copyState = CopyState::empty;
     s.copy.savedCopyState = CopyState::empty;
@@ -435,19 +545,9 @@ void drawTurn(Program& p, float angleStep) {
   }
 }
 
-// A factor of 0 fails at the first row, whose division it is.
 void drawScaled(Program& p, float factor) {
-  SessionState& s = p.state;
-  const float pivotX = s.mods.pivotX, pivotY = s.mods.pivotY;
-  drawOnCanvas(p, [&](Canvas& canvas) {
-    float y = 0;
-    walkList(
-        canvas, [&](float row) { y = divideReal(row - pivotY, factor) + pivotY; },
-        [&](Lanes x) {
-          if (factor == 0) raiseError(ErrorNumber::divisionByZero);
-          return LanePlaces{(x - pivotX) / factor + pivotX, Lanes{} + y};
-        });
-  });
+  const SessionState& s = p.state;
+  drawCopy(p, ScaledCopy{factor, s.mods.pivotX, s.mods.pivotY});
 }
 
 void turnSetup(Program& p) {

@@ -39,6 +39,9 @@ int16_t rowEntry(int y) { return static_cast<int16_t>(-(y + 1)); }
 
 // --- the scan ---
 
+// Eight list entries at once.
+using LaneShorts = int16_t __attribute__((vector_size(16)));
+
 // Video memory, worked on in place: the scan and the walk touch a few bytes of each row, where a
 // copy of the screen would cost them as much again.
 struct Screen {
@@ -91,20 +94,21 @@ struct ScanRow {
 // For each byte of pixel matches, the places of its set bits from the left, the leftmost last, and
 // how many they are: eight matches are stored with one look-up, where taking them one by one costs
 // a turn of a loop that the processor cannot foresee.
-struct ByteMatches {
-  std::array<int16_t, 8> places{};
-  int16_t count = 0;
-};
+using Places = std::array<int16_t, 8>;
 
-constexpr std::array<ByteMatches, 256> byteMatches = [] {
-  std::array<ByteMatches, 256> table{};
+constexpr std::array<Places, 256> placesOfByte = [] {
+  std::array<Places, 256> table{};
   for (int byte = 0; byte < 256; ++byte)
-    for (int place = 0; place < 8; ++place)
-      if (byte & (0x80 >> place)) {
-        ByteMatches& matches = table[byte];
-        matches.places[7 - matches.count++] = static_cast<int16_t>(place);
-      }
+    for (int place = 0, found = 0; place < 8; ++place)
+      if (byte & (0x80 >> place)) table[byte][7 - found++] = static_cast<int16_t>(place);
   return table;
+}();
+
+constexpr std::array<uint8_t, 256> matchesInByte = [] {
+  std::array<uint8_t, 256> counts{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (int place = 0; place < 8; ++place) counts[byte] += (byte >> place) & 1;
+  return counts;
 }();
 
 // The matches of a word of two-bit pixels, one bit a pixel: pixel j of the word at bit 31 - j.
@@ -129,15 +133,17 @@ class RowEntries {
   template <int bits>
   void pushMatches(int wordX, uint64_t matches) {
     constexpr int pixels = 64 / bits;
-    const uint64_t places = bits == 1 ? matches : onePerPixel(matches);
+    uint64_t places = (bits == 1 ? matches : onePerPixel(matches)) << (64 - pixels);
+    LaneShorts byteX = LaneShorts{} + static_cast<int16_t>(wordX);
     int at = first;
-    for (int byte = 0; byte < pixels / 8; ++byte) {
-      const ByteMatches& found = byteMatches[places >> (pixels - 8 - 8 * byte) & 0xFF];
-      std::array<int16_t, 8> xs;
-      for (int k = 0; k < 8; ++k)
-        xs[k] = static_cast<int16_t>(found.places[k] + wordX + 8 * byte);
-      std::memcpy(&entries[at - 8], xs.data(), sizeof xs);
-      at -= found.count;
+#pragma GCC unroll 8
+    for (int byte = 0; byte < pixels / 8; ++byte, places <<= 8, byteX += 8) {
+      const auto found = static_cast<uint8_t>(places >> 56);
+      LaneShorts xs;
+      std::memcpy(&xs, placesOfByte[found].data(), sizeof xs);
+      xs += byteX;
+      std::memcpy(&entries[at - 8], &xs, sizeof xs);
+      at -= matchesInByte[found];
     }
     first = at;
   }
@@ -177,14 +183,64 @@ bool storeOneByOne(Program& p, const ScanRow& row, int wordStart, int bits, uint
   return true;
 }
 
+// The colour in every pixel of a word, for a colour that the mode has.
+std::optional<uint64_t> colourPattern(int bits, int16_t colour) {
+  if (colour < 0 || colour >= 1 << bits) return std::nullopt;
+  return bits == 1 ? (colour != 0 ? ~0ull : 0) : 0x5555555555555555ull * colour;
+}
+
+// The pixels of a word that have the colour of `pattern`, each at its first bit.
+template <int bits>
+uint64_t patternMatches(uint64_t word, uint64_t pattern) {
+  const uint64_t differ = word ^ pattern;
+  if (bits == 1) return ~differ;
+  return firstBits & ~(differ | differ << 1);
+}
+
+// A row that cannot fill the list, the erase colour known if it is to be erased: gathered and
+// erased a word at a time, with no question between its pixels.
+template <int bits>
+[[gnu::always_inline]] inline void scanWholeRow(uint8_t* pixels, const ScanRow& row,
+                                                uint64_t pattern, std::optional<uint8_t> erase,
+                                                RowEntries& gathered) {
+  const int firstWord = row.left * bits / 64, lastWord = row.right * bits / 64;
+  const uint64_t firstColumns = columnsOfWord(firstWord, bits, row.left, row.right);
+  const uint64_t lastColumns = columnsOfWord(lastWord, bits, row.left, row.right);
+  const uint64_t eraseFill = !erase ? 0 : bits == 1 ? (*erase ? ~0ull : 0) : 0x5555555555555555ull * *erase;
+  bool rowStored = false;
+  for (int k = firstWord; k <= lastWord; ++k) {
+    uint8_t* bytes = pixels + 8 * k;
+    const uint64_t word = loadRowWord(bytes);
+    const uint64_t columns = k == firstWord ? firstColumns : k == lastWord ? lastColumns : ~0ull;
+    const uint64_t matches = patternMatches<bits>(word, pattern) & columns;
+    if (matches == 0) continue;
+    if (!rowStored) gathered.push(rowEntry(row.y));
+    rowStored = true;
+    gathered.pushMatches<bits>(64 / bits * k, matches);
+    if (!row.removeOld) continue;
+    const uint64_t erased = bits == 1 ? matches : matches | matches >> 1;
+    storeRowWord(bytes, (word & ~erased) | (eraseFill & erased));
+  }
+}
+
 // One row of a colour's pass, read a word of pixels at a time; false when the list filled up and
 // ended the pass. A word whose matches cannot fill the list, once the erase colour is known, is
-// gathered without a check after each pixel, and its pixels are erased together.
+// gathered without a check after each pixel, and its pixels are erased together; so is a whole
+// row that cannot fill it.
 bool scanRow(Program& p, const Screen& screen, const ScanRow& row, std::optional<uint8_t>& erase) {
   SessionState& s = p.state;
   const int bits = screen.bitsPerPixel;
-  const int wordEntries = 64 / bits + 1;  // the most a word can add to the list, its row entry too
+  const std::optional<uint64_t> pattern = colourPattern(bits, s.currentColour);
+  if (!pattern) return true;
   RowEntries gathered;
+  if (s.turn.pixelListNext - (row.right - row.left + 2) >= lowestEntry &&
+      (erase || !row.removeOld)) {
+    if (bits == 1) scanWholeRow<1>(screen.row(row.y), row, *pattern, erase, gathered);
+    else scanWholeRow<2>(screen.row(row.y), row, *pattern, erase, gathered);
+    gathered.storeIn(s);
+    return true;
+  }
+  const int wordEntries = 64 / bits + 1;  // the most a word can add to the list, its row entry too
   bool rowStored = false;
   const int firstWord = row.left * bits / 64, lastWord = row.right * bits / 64;
   const uint64_t firstColumns = columnsOfWord(firstWord, bits, row.left, row.right);
@@ -245,7 +301,6 @@ void startWalkColour(SessionState& s) {
 // single precision, and the four are then drawn one after another.
 using Lanes = float __attribute__((vector_size(16)));
 using LaneInts = int32_t __attribute__((vector_size(16)));
-using LaneShorts = int16_t __attribute__((vector_size(16)));
 constexpr int laneCount = 4;
 constexpr int groupEntries = 2 * laneCount;
 

@@ -111,6 +111,13 @@ constexpr std::array<uint8_t, 256> matchesInByte = [] {
   return counts;
 }();
 
+// The first place of each byte of a word, in every lane.
+constexpr std::array<Places, 8> byteStarts = [] {
+  std::array<Places, 8> starts{};
+  for (int byte = 0; byte < 8; ++byte) starts[byte].fill(static_cast<int16_t>(8 * byte));
+  return starts;
+}();
+
 // The matches of a word of two-bit pixels, one bit a pixel: pixel j of the word at bit 31 - j.
 uint64_t onePerPixel(uint64_t matches) {
   uint64_t bits = matches >> 1 & 0x5555555555555555ull;
@@ -133,19 +140,21 @@ class RowEntries {
   template <int bits>
   void pushMatches(int wordX, uint64_t matches) {
     constexpr int pixels = 64 / bits;
-    uint64_t places = (bits == 1 ? matches : onePerPixel(matches)) << (64 - pixels);
-    LaneShorts byteX = LaneShorts{} + static_cast<int16_t>(wordX);
-    int at = first;
+    const uint64_t places = bits == 1 ? matches : onePerPixel(matches);
+    const LaneShorts wordStart = LaneShorts{} + static_cast<int16_t>(wordX);
+    int16_t* top = entries.data() + first;
 #pragma GCC unroll 8
-    for (int byte = 0; byte < pixels / 8; ++byte, places <<= 8, byteX += 8) {
-      const auto found = static_cast<uint8_t>(places >> 56);
+    for (int byte = 0; byte < pixels / 8; ++byte) {
+      const auto found = static_cast<uint8_t>(places >> (pixels - 8 - 8 * byte));
       LaneShorts xs;
       std::memcpy(&xs, placesOfByte[found].data(), sizeof xs);
-      xs += byteX;
-      std::memcpy(&entries[at - 8], &xs, sizeof xs);
-      at -= matchesInByte[found];
+      LaneShorts start;
+      std::memcpy(&start, byteStarts[byte].data(), sizeof start);
+      xs += wordStart + start;
+      std::memcpy(top - 8, &xs, sizeof xs);
+      top -= matchesInByte[found];
     }
-    first = at;
+    first = static_cast<int>(top - entries.data());
   }
 
   void storeIn(SessionState& s) {
@@ -377,42 +386,59 @@ constexpr std::array<uint8_t, 8 / bits> slotBits = [] {
 template <int bits>
 [[gnu::always_inline]] inline void setLane(uint8_t* memory, uint8_t fill, LaneInts bytes,
                                            LaneInts slots, int l) {
-  uint8_t& byte = memory[bytes[l]];
+  uint8_t& byte = memory[static_cast<uint32_t>(bytes[l])];
   byte = static_cast<uint8_t>(byte ^ ((byte ^ fill) & slotBits<bits>[slots[l]]));
 }
 
-// Sets the pixels of the lanes of `rows` that are on the screen across too, in video memory.
-// Mostly all four are, and they are then set without a question each.
+// Four pixels placed in video memory: the lanes on the screen, their bytes and their places in
+// the bytes.
+struct LaneBytes {
+  LaneInts shown, bytes, slots;
+};
+
+// The lanes of `rows` that are on the screen across too.
 template <int bits>
-[[gnu::always_inline]] inline void plot(uint8_t* memory, uint8_t fill, Lanes across,
-                                        LaneRows rows) {
+[[gnu::always_inline]] inline LaneBytes placedBytes(Lanes across, LaneRows rows) {
   constexpr float widthLessHalf = 8 * 80 / bits - 0.5f;
   const LaneInts shown = rows.shown & within(across, widthLessHalf);
   const LaneInts x = rounded(across, shown);
-  const LaneInts bytes = rows.offsets + (x >> (bits == 1 ? 3 : 2));
-  const LaneInts slots = x & (8 / bits - 1);
-  const auto shownHalves = sameBits<std::array<uint64_t, 2>>(shown);
+  return {shown, rows.offsets + (x >> (bits == 1 ? 3 : 2)), x & (8 / bits - 1)};
+}
+
+// Sets the pixels in video memory. Mostly all four are on the screen, and they are then set
+// without a question each.
+template <int bits>
+[[gnu::always_inline]] inline void setBytes(uint8_t* memory, uint8_t fill, const LaneBytes& at) {
+  const auto shownHalves = sameBits<std::array<uint64_t, 2>>(at.shown);
   if ((shownHalves[0] & shownHalves[1]) == ~0ull) {
-    setLane<bits>(memory, fill, bytes, slots, 0);
-    setLane<bits>(memory, fill, bytes, slots, 1);
-    setLane<bits>(memory, fill, bytes, slots, 2);
-    setLane<bits>(memory, fill, bytes, slots, 3);
+    setLane<bits>(memory, fill, at.bytes, at.slots, 0);
+    setLane<bits>(memory, fill, at.bytes, at.slots, 1);
+    setLane<bits>(memory, fill, at.bytes, at.slots, 2);
+    setLane<bits>(memory, fill, at.bytes, at.slots, 3);
     return;
   }
   for (int l = 0; l < laneCount; ++l)
-    if (shown[l]) setLane<bits>(memory, fill, bytes, slots, l);
+    if (at.shown[l]) setLane<bits>(memory, fill, at.bytes, at.slots, l);
 }
 
-// The pixel entries of the lanes picked, placed by `copy`.
-template <int bits, typename Copy>
-[[gnu::always_inline]] inline void drawLanes(Program& p, uint8_t* memory,
-                                             int& fill, const Copy& copy, Lanes x,
-                                             LaneInts lanes) {
-  const LanePlaces places = copy.places(x);
-  if (fill == colourUnknown) fill = colourOfLanes<bits>(p, places, lanes);
-  if (fill != colourUnknown)
-    plot<bits>(memory, static_cast<uint8_t>(fill), places.x, copy.rows(places, lanes));
-}
+// The eight pixels of a group, worked out and waiting to be set: they are set once the next group
+// is worked out, so that setting them does not wait for the long arithmetic of each group in
+// turn. The order in which the pixels of one colour are set makes no difference; they are all set
+// before anything else happens.
+template <int bits>
+struct PendingPixels {
+  uint8_t* memory;
+  std::array<LaneBytes, 2> lanes{};
+  uint8_t fill = 0;
+  bool waiting = false;
+
+  [[gnu::always_inline]] void set() {
+    if (!waiting) return;
+    setBytes<bits>(memory, fill, lanes[0]);
+    setBytes<bits>(memory, fill, lanes[1]);
+    waiting = false;
+  }
+};
 
 // The eight entries from index i down, entry i last; those below the start of the array come out
 // 0 (the list ends above them).
@@ -438,23 +464,38 @@ int leadingPixels(LaneShorts entries) {
 // are split into those at even and at odd places in memory. What the walk keeps is held here and
 // not behind a reference, where each byte set in video memory would make it be read again.
 template <int bits, typename Copy>
-void walkList(Program& p, uint8_t* memory, Copy copy) {
+void walkList(Program& p, uint8_t* memory, const Copy& placing) {
+  Copy copy = placing;
   const int16_t* list = p.state.figureBlock.data();
   const int end = p.state.turn.pixelListNext;
   const LaneInts evenPlaces = {0, 2, 4, 6};
   int fill = colourUnknown;  // the colour in every pixel of a byte, once a pixel has taken it
+  PendingPixels<bits> pending{memory};
   for (int i = listTop; i > end;) {
     const LaneShorts entries = entriesDownFrom(list, i);
     if (const int count = std::min(leadingPixels(entries), i - end); count > 0) {
       const auto pairs = sameBits<LaneInts>(entries);
       const LaneInts firstPlace = LaneInts{} + (groupEntries - count);
-      drawLanes<bits>(p, memory, fill, copy, __builtin_convertvector(pairs << 16 >> 16, Lanes),
-                      evenPlaces >= firstPlace);
-      drawLanes<bits>(p, memory, fill, copy, __builtin_convertvector(pairs >> 16, Lanes),
-                      evenPlaces + 1 >= firstPlace);
+      const LanePlaces even = copy.places(__builtin_convertvector(pairs << 16 >> 16, Lanes));
+      const LanePlaces odd = copy.places(__builtin_convertvector(pairs >> 16, Lanes));
+      const LaneInts evenLanes = evenPlaces >= firstPlace, oddLanes = evenPlaces + 1 >= firstPlace;
       i -= count;
+      if (fill == colourUnknown) {
+        pending.set();
+        fill = colourOfLanes<bits>(p, even, evenLanes);
+        if (fill == colourUnknown) fill = colourOfLanes<bits>(p, odd, oddLanes);
+        if (fill == colourUnknown) continue;
+      }
+      const std::array<LaneBytes, 2> placed = {
+          placedBytes<bits>(even.x, copy.rows(even, evenLanes)),
+          placedBytes<bits>(odd.x, copy.rows(odd, oddLanes))};
+      pending.set();
+      pending.lanes = placed;
+      pending.fill = static_cast<uint8_t>(fill);
+      pending.waiting = true;
       continue;
     }
+    pending.set();
     if (list[i] == nextColourEntry) {
       ++p.state.currentColour;
       fill = colourUnknown;
@@ -463,6 +504,7 @@ void walkList(Program& p, uint8_t* memory, Copy copy) {
     }
     --i;
   }
+  pending.set();
 }
 
 template <typename Copy>

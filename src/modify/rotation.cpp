@@ -326,21 +326,26 @@ To sameBits(const From& from) {
 // and is not drawn.
 LaneInts held(Lanes v) { return (v > -32768.5f) & (v < 32767.5f); }
 
-// Lanes that cint rounds to 0 .. size - 1, given size - 0.5.
-LaneInts within(Lanes v, float sizeLessHalf) { return (v > -0.5f) & (v < sizeLessHalf); }
+// Of the lanes picked, those that cint rounds to 0 .. size - 1, and what it rounds them to (the
+// others come out 0). There v + 0.5 is exact, or rounded to a whole number no lower than the
+// exact sum, but for the one real just below 0.5, which it rounds up to 1: the whole part of the
+// sum is cint's, and the sum is above 0 and below the size where the real is on the screen.
+struct RoundedLanes {
+  LaneInts within, whole;
+};
 
-// cint of the lanes picked, all above -0.5 (the others come out 0): the fraction left by the
-// truncation decides alone.
-LaneInts rounded(Lanes v, LaneInts lanes) {
-  const Lanes kept = sameBits<Lanes>(sameBits<LaneInts>(v) & lanes);
-  const LaneInts whole = __builtin_convertvector(kept, LaneInts);
-  return whole - (kept - __builtin_convertvector(whole, Lanes) >= 0.5f);
+RoundedLanes roundedWithin(Lanes v, float size, LaneInts lanes) {
+  const Lanes sum = v + 0.5f;
+  const LaneInts within = lanes & (sum > 0.0f) & (sum < size);
+  const Lanes kept = sameBits<Lanes>(sameBits<LaneInts>(sum) & within);
+  return {within, __builtin_convertvector(kept, LaneInts) + (v == 0.49999997f)};
 }
 
-// rowOffset of each lane's row.
+// rowOffset of each lane's row, 0 to 199. The pair of rows times 80 fits in 16 bits, where one
+// instruction multiplies eight numbers.
 LaneInts rowOffsets(LaneInts y) {
-  const LaneInts pair = y >> 1;
-  return ((y & 1) << 13) + (pair << 6) + (pair << 4);
+  const auto pairs = sameBits<LaneShorts>(y >> 1);
+  return ((y & 1) << 13) + sameBits<LaneInts>(pairs * static_cast<int16_t>(80));
 }
 
 // Where four pixels go, before rounding.
@@ -399,10 +404,8 @@ struct LaneBytes {
 // The lanes of `rows` that are on the screen across too.
 template <int bits>
 [[gnu::always_inline]] inline LaneBytes placedBytes(Lanes across, LaneRows rows) {
-  constexpr float widthLessHalf = 8 * 80 / bits - 0.5f;
-  const LaneInts shown = rows.shown & within(across, widthLessHalf);
-  const LaneInts x = rounded(across, shown);
-  return {shown, rows.offsets + (x >> (bits == 1 ? 3 : 2)), x & (8 / bits - 1)};
+  const RoundedLanes x = roundedWithin(across, 8 * 80 / bits, rows.shown);
+  return {x.within, rows.offsets + (x.whole >> (bits == 1 ? 3 : 2)), x.whole & (8 / bits - 1)};
 }
 
 // Sets the pixels in video memory. Mostly all four are on the screen, and they are then set
@@ -534,8 +537,8 @@ struct TurnedCopy {
   }
 
   LaneRows rows(const LanePlaces& places, LaneInts lanes) const {
-    const LaneInts shown = lanes & within(places.y, 199.5f);
-    return {shown, rowOffsets(rounded(places.y, shown))};
+    const RoundedLanes y = roundedWithin(places.y, 200, lanes);
+    return {y.within, rowOffsets(y.whole)};
   }
 };
 

@@ -230,6 +230,29 @@ TEST(RotationTurn, PositionsBeyondSixteenBitsAreNotDrawn) {
   EXPECT_EQ(litPixels(p->machine), Pixels{});
 }
 
+// The real just below a half, the one place that a half added rounds up to a whole number, is
+// taken to 0 as cint takes it: down after a quarter turn of a pixel half a row below the pivot,
+// across when the distances are divided to nothing and leave every pixel at the pivot.
+TEST(RotationTurn, APlaceJustBelowAHalfRoundsDown) {
+  const float belowHalf = std::nextafter(0.5f, 0.0f);
+  auto turned = programWith({{100, 1, 1}});
+  markRectangle(*turned, 100, 1, 100, 1);
+  setPivot(*turned, 100, 0.5f);
+  turned->state.rotationSteps = 1;
+  scanFigure(*turned, true);
+  const float quarter = 1.5707964f;
+  ASSERT_EQ(0.5f + std::cos(quarter) * 0.5f, belowHalf);
+  drawTurn(*turned, quarter);
+  EXPECT_EQ(litPixels(turned->machine), (Pixels{{100, 0, 1}}));
+
+  auto scaled = programWith({{110, 100, 1}, {100, 110, 1}});
+  markRectangle(*scaled, 90, 90, 110, 110);
+  setPivot(*scaled, belowHalf, 50);
+  scanFigure(*scaled, true);
+  drawScaled(*scaled, 1e30f);
+  EXPECT_EQ(litPixels(scaled->machine), (Pixels{{0, 50, 1}}));
+}
+
 // --- the scaling ---
 
 TEST(RotationScaling, TheFactorDividesTheDistancesFromThePivot) {

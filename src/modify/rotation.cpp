@@ -86,9 +86,22 @@ uint8_t eraseValue(Program& p, int16_t x, int16_t y) {
   return static_cast<uint8_t>(colour & ((1 << bitsPerPixel(p.machine.display)) - 1));
 }
 
-struct ScanRow {
-  int y, left, right;
+// A colour's pass over the columns from `left` to `right`: the row words it reads, and the
+// columns of its first and last word.
+struct ScanPass {
+  int left, right;
   bool removeOld;
+  int firstWord, lastWord;
+  uint64_t firstColumns, lastColumns;
+
+  ScanPass(int left, int right, bool removeOld, int bits)
+      : left(left), right(right), removeOld(removeOld), firstWord(left * bits / 64),
+        lastWord(right * bits / 64), firstColumns(columnsOfWord(firstWord, bits, left, right)),
+        lastColumns(columnsOfWord(lastWord, bits, left, right)) {}
+
+  uint64_t columns(int k) const {
+    return k == firstWord ? firstColumns : k == lastWord ? lastColumns : ~0ull;
+  }
 };
 
 // For each byte of pixel matches, the places of its set bits from the left, the leftmost last, and
@@ -111,10 +124,10 @@ constexpr std::array<uint8_t, 256> matchesInByte = [] {
   return counts;
 }();
 
-// The first place of each byte of a word, in every lane.
-constexpr std::array<Places, 8> byteStarts = [] {
-  std::array<Places, 8> starts{};
-  for (int byte = 0; byte < 8; ++byte) starts[byte].fill(static_cast<int16_t>(8 * byte));
+// The x of the first of each eight pixels of a row, in every lane.
+constexpr std::array<Places, 80> eightsStarts = [] {
+  std::array<Places, 80> starts{};
+  for (int eight = 0; eight < 80; ++eight) starts[eight].fill(static_cast<int16_t>(8 * eight));
   return starts;
 }();
 
@@ -128,6 +141,20 @@ uint64_t onePerPixel(uint64_t matches) {
   return (bits | bits >> 16) & 0x00000000FFFFFFFFull;
 }
 
+// The colour in every pixel of a word, for a colour that the mode has.
+std::optional<uint64_t> colourPattern(int bits, int16_t colour) {
+  if (colour < 0 || colour >= 1 << bits) return std::nullopt;
+  return bits == 1 ? (colour != 0 ? ~0ull : 0) : 0x5555555555555555ull * colour;
+}
+
+// The pixels of a word that have the colour of `pattern`, each at its first bit.
+template <int bits>
+uint64_t patternMatches(uint64_t word, uint64_t pattern) {
+  const uint64_t differ = word ^ pattern;
+  if (bits == 1) return ~differ;
+  return firstBits & ~(differ | differ << 1);
+}
+
 // The entries of one row gathered in the order of the list, from the end of the store down, and
 // copied into the list together.
 class RowEntries {
@@ -136,25 +163,52 @@ class RowEntries {
 
   void push(int16_t value) { entries[--first] = value; }
 
-  // The x of every match of a word, left to right in the list.
+  // The x of every match of row word k, left to right in the list, the first of them at
+  // entries[at - 1]; returns where the next go.
   template <int bits>
-  void pushMatches(int wordX, uint64_t matches) {
-    constexpr int pixels = 64 / bits;
+  [[gnu::always_inline]] int pushMatches(int at, int k, uint64_t matches) {
+    constexpr int eights = 8 / bits;
     const uint64_t places = bits == 1 ? matches : onePerPixel(matches);
-    const LaneShorts wordStart = LaneShorts{} + static_cast<int16_t>(wordX);
-    int16_t* top = entries.data() + first;
+    const Places* starts = &eightsStarts[eights * k];
 #pragma GCC unroll 8
-    for (int byte = 0; byte < pixels / 8; ++byte) {
-      const auto found = static_cast<uint8_t>(places >> (pixels - 8 - 8 * byte));
-      LaneShorts xs;
+    for (int eight = 0; eight < eights; ++eight) {
+      const auto found = static_cast<uint8_t>(places >> (8 * (eights - 1 - eight)));
+      LaneShorts xs, start;
       std::memcpy(&xs, placesOfByte[found].data(), sizeof xs);
-      LaneShorts start;
-      std::memcpy(&start, byteStarts[byte].data(), sizeof start);
-      xs += wordStart + start;
-      std::memcpy(top - 8, &xs, sizeof xs);
-      top -= matchesInByte[found];
+      std::memcpy(&start, starts[eight].data(), sizeof start);
+      xs += start;
+      std::memcpy(&entries[at - 8], &xs, sizeof xs);
+      at -= matchesInByte[found];
     }
-    first = static_cast<int>(top - entries.data());
+    return at;
+  }
+
+  // A row that cannot fill the list, the erase colour known if it is to be erased: gathered and
+  // erased a word at a time, with no question between its pixels.
+  template <int bits>
+  [[gnu::always_inline]] void scanWholeRow(uint8_t* pixels, int y, const ScanPass& pass,
+                                           uint64_t pattern, std::optional<uint8_t> erase) {
+    const uint64_t eraseFill =
+        !erase ? 0 : bits == 1 ? (*erase ? ~0ull : 0) : 0x5555555555555555ull * *erase;
+    const int rowAt = first;
+    int at = rowAt - 1;  // below the row entry
+    for (int k = pass.firstWord; k <= pass.lastWord; ++k) {
+      uint8_t* bytes = pixels + 8 * k;
+      const uint64_t word = loadRowWord(bytes);
+      const uint64_t matches = patternMatches<bits>(word, pattern) & pass.columns(k);
+      if (matches == 0) continue;
+      at = pushMatches<bits>(at, k, matches);
+      if (!pass.removeOld) continue;
+      const uint64_t erased = bits == 1 ? matches : matches | matches >> 1;
+      storeRowWord(bytes, (word & ~erased) | (eraseFill & erased));
+    }
+    if (at == rowAt - 1) return;
+    entries[rowAt - 1] = rowEntry(y);
+    first = at;
+  }
+
+  void pushWord(int bits, int k, uint64_t matches) {
+    first = bits == 1 ? pushMatches<1>(first, k, matches) : pushMatches<2>(first, k, matches);
   }
 
   void storeIn(SessionState& s) {
@@ -174,104 +228,60 @@ class RowEntries {
 // The matches of a word one by one, as the scan describes them: each stored, the list checked
 // after it, the erase colour taken at the first pixel erased. False when the list filled up; the
 // pixel that filled it is not erased.
-bool storeOneByOne(Program& p, const ScanRow& row, int wordStart, int bits, uint64_t matches,
+bool storeOneByOne(Program& p, bool removeOld, int y, int wordStart, int bits, uint64_t matches,
                    bool& rowStored, std::optional<uint8_t>& erase, uint64_t& erased) {
   SessionState& s = p.state;
   while (matches != 0) {
     const int bit = __builtin_clzll(matches);
     matches &= ~(1ull << (63 - bit));
     const auto x = static_cast<int16_t>((wordStart + bit) >> (bits - 1));
-    if (!rowStored) store(s, rowEntry(row.y));
+    if (!rowStored) store(s, rowEntry(y));
     rowStored = true;
     store(s, x);
     if (s.turn.pixelListNext < lowestEntry) return false;
-    if (!row.removeOld) continue;
-    if (!erase) erase = eraseValue(p, x, static_cast<int16_t>(row.y));
+    if (!removeOld) continue;
+    if (!erase) erase = eraseValue(p, x, static_cast<int16_t>(y));
     erased |= 1ull << (63 - bit);
   }
   return true;
-}
-
-// The colour in every pixel of a word, for a colour that the mode has.
-std::optional<uint64_t> colourPattern(int bits, int16_t colour) {
-  if (colour < 0 || colour >= 1 << bits) return std::nullopt;
-  return bits == 1 ? (colour != 0 ? ~0ull : 0) : 0x5555555555555555ull * colour;
-}
-
-// The pixels of a word that have the colour of `pattern`, each at its first bit.
-template <int bits>
-uint64_t patternMatches(uint64_t word, uint64_t pattern) {
-  const uint64_t differ = word ^ pattern;
-  if (bits == 1) return ~differ;
-  return firstBits & ~(differ | differ << 1);
-}
-
-// A row that cannot fill the list, the erase colour known if it is to be erased: gathered and
-// erased a word at a time, with no question between its pixels.
-template <int bits>
-[[gnu::always_inline]] inline void scanWholeRow(uint8_t* pixels, const ScanRow& row,
-                                                uint64_t pattern, std::optional<uint8_t> erase,
-                                                RowEntries& gathered) {
-  const int firstWord = row.left * bits / 64, lastWord = row.right * bits / 64;
-  const uint64_t firstColumns = columnsOfWord(firstWord, bits, row.left, row.right);
-  const uint64_t lastColumns = columnsOfWord(lastWord, bits, row.left, row.right);
-  const uint64_t eraseFill = !erase ? 0 : bits == 1 ? (*erase ? ~0ull : 0) : 0x5555555555555555ull * *erase;
-  bool rowStored = false;
-  for (int k = firstWord; k <= lastWord; ++k) {
-    uint8_t* bytes = pixels + 8 * k;
-    const uint64_t word = loadRowWord(bytes);
-    const uint64_t columns = k == firstWord ? firstColumns : k == lastWord ? lastColumns : ~0ull;
-    const uint64_t matches = patternMatches<bits>(word, pattern) & columns;
-    if (matches == 0) continue;
-    if (!rowStored) gathered.push(rowEntry(row.y));
-    rowStored = true;
-    gathered.pushMatches<bits>(64 / bits * k, matches);
-    if (!row.removeOld) continue;
-    const uint64_t erased = bits == 1 ? matches : matches | matches >> 1;
-    storeRowWord(bytes, (word & ~erased) | (eraseFill & erased));
-  }
 }
 
 // One row of a colour's pass, read a word of pixels at a time; false when the list filled up and
 // ended the pass. A word whose matches cannot fill the list, once the erase colour is known, is
 // gathered without a check after each pixel, and its pixels are erased together; so is a whole
 // row that cannot fill it.
-bool scanRow(Program& p, const Screen& screen, const ScanRow& row, std::optional<uint8_t>& erase) {
+bool scanRow(Program& p, const Screen& screen, const ScanPass& pass, int y,
+             std::optional<uint8_t>& erase) {
   SessionState& s = p.state;
   const int bits = screen.bitsPerPixel;
   const std::optional<uint64_t> pattern = colourPattern(bits, s.currentColour);
   if (!pattern) return true;
   RowEntries gathered;
-  if (s.turn.pixelListNext - (row.right - row.left + 2) >= lowestEntry &&
-      (erase || !row.removeOld)) {
-    if (bits == 1) scanWholeRow<1>(screen.row(row.y), row, *pattern, erase, gathered);
-    else scanWholeRow<2>(screen.row(row.y), row, *pattern, erase, gathered);
+  if (s.turn.pixelListNext - (pass.right - pass.left + 2) >= lowestEntry &&
+      (erase || !pass.removeOld)) {
+    if (bits == 1) gathered.scanWholeRow<1>(screen.row(y), y, pass, *pattern, erase);
+    else gathered.scanWholeRow<2>(screen.row(y), y, pass, *pattern, erase);
     gathered.storeIn(s);
     return true;
   }
   const int wordEntries = 64 / bits + 1;  // the most a word can add to the list, its row entry too
   bool rowStored = false;
-  const int firstWord = row.left * bits / 64, lastWord = row.right * bits / 64;
-  const uint64_t firstColumns = columnsOfWord(firstWord, bits, row.left, row.right);
-  const uint64_t lastColumns = columnsOfWord(lastWord, bits, row.left, row.right);
-  for (int k = firstWord; k <= lastWord; ++k) {
-    uint8_t* bytes = screen.row(row.y) + 8 * k;
+  for (int k = pass.firstWord; k <= pass.lastWord; ++k) {
+    uint8_t* bytes = screen.row(y) + 8 * k;
     const uint64_t word = loadRowWord(bytes);
-    const uint64_t columns = k == firstWord ? firstColumns : k == lastWord ? lastColumns : ~0ull;
-    const uint64_t matches = colourMatches(word, bits, s.currentColour) & columns;
+    const uint64_t matches = colourMatches(word, bits, s.currentColour) & pass.columns(k);
     if (matches == 0) continue;
     uint64_t erased = 0;
     bool full = false;
     if (s.turn.pixelListNext - gathered.size() - wordEntries >= lowestEntry &&
-        (erase || !row.removeOld)) {
-      if (!rowStored) gathered.push(rowEntry(row.y));
+        (erase || !pass.removeOld)) {
+      if (!rowStored) gathered.push(rowEntry(y));
       rowStored = true;
-      if (row.removeOld) erased = matches;
-      if (bits == 1) gathered.pushMatches<1>(64 * k, matches);
-      else gathered.pushMatches<2>(32 * k, matches);
+      if (pass.removeOld) erased = matches;
+      gathered.pushWord(bits, k, matches);
     } else {
       gathered.storeIn(s);
-      full = !storeOneByOne(p, row, 64 * k, bits, matches, rowStored, erase, erased);
+      full = !storeOneByOne(p, pass.removeOld, y, 64 * k, bits, matches, rowStored, erase, erased);
     }
     if (erased != 0) {
       const uint64_t pixels = bits == 1 ? erased : erased | erased >> 1;
@@ -294,8 +304,9 @@ bool scanColour(Program& p, const Screen& screen, bool removeOld) {
             bottom = std::min<int>(cint(s.farCornerY), 199);
   std::optional<uint8_t> erase;
   if (left > right) return true;
+  const ScanPass pass(left, right, removeOld, screen.bitsPerPixel);
   for (int y = top; y <= bottom; ++y)
-    if (!scanRow(p, screen, {y, left, right, removeOld}, erase)) return false;
+    if (!scanRow(p, screen, pass, y, erase)) return false;
   return true;
 }
 

@@ -399,13 +399,6 @@ constexpr std::array<uint8_t, 8 / bits> slotBits = [] {
   return masks;
 }();
 
-template <int bits>
-[[gnu::always_inline]] inline void setLane(uint8_t* memory, uint8_t fill, LaneInts bytes,
-                                           LaneInts slots, int l) {
-  uint8_t& byte = memory[static_cast<uint32_t>(bytes[l])];
-  byte = static_cast<uint8_t>(byte ^ ((byte ^ fill) & slotBits<bits>[slots[l]]));
-}
-
 // Four pixels placed in video memory: the lanes on the screen, their bytes and their places in
 // the bytes.
 struct LaneBytes {
@@ -419,38 +412,48 @@ template <int bits>
   return {x.within, rows.offsets + (x.whole >> (bits == 1 ? 3 : 2)), x.whole & (8 / bits - 1)};
 }
 
-// Sets the pixels in video memory. Mostly all four are on the screen, and they are then set
-// without a question each.
-template <int bits>
-[[gnu::always_inline]] inline void setBytes(uint8_t* memory, uint8_t fill, const LaneBytes& at) {
-  const auto shownHalves = sameBits<std::array<uint64_t, 2>>(at.shown);
-  if ((shownHalves[0] & shownHalves[1]) == ~0ull) {
-    setLane<bits>(memory, fill, at.bytes, at.slots, 0);
-    setLane<bits>(memory, fill, at.bytes, at.slots, 1);
-    setLane<bits>(memory, fill, at.bytes, at.slots, 2);
-    setLane<bits>(memory, fill, at.bytes, at.slots, 3);
-    return;
-  }
-  for (int l = 0; l < laneCount; ++l)
-    if (at.shown[l]) setLane<bits>(memory, fill, at.bytes, at.slots, l);
-}
-
-// The eight pixels of a group, worked out and waiting to be set: they are set once the next group
+// The eight pixels of a group, placed in video memory and waiting to be set while the next group
 // is worked out, so that setting them does not wait for the long arithmetic of each group in
-// turn. The order in which the pixels of one colour are set makes no difference; they are all set
-// before anything else happens.
+// turn. Mostly all eight are on the screen, and they are then set without a question each.
 template <int bits>
 struct PendingPixels {
   uint8_t* memory;
-  std::array<LaneBytes, 2> lanes{};
+  std::array<int32_t, 2 * laneCount> bytes{}, slots{}, shown{};
   uint8_t fill = 0;
-  bool waiting = false;
+  bool all = false, waiting = false;
+
+  [[gnu::always_inline]] void hold(const LaneBytes& even, const LaneBytes& odd, int colour) {
+    set();
+    std::memcpy(&bytes[0], &even.bytes, sizeof even.bytes);
+    std::memcpy(&bytes[laneCount], &odd.bytes, sizeof odd.bytes);
+    std::memcpy(&slots[0], &even.slots, sizeof even.slots);
+    std::memcpy(&slots[laneCount], &odd.slots, sizeof odd.slots);
+    const LaneInts both = even.shown & odd.shown;
+    const auto halves = sameBits<std::array<uint64_t, 2>>(both);
+    all = (halves[0] & halves[1]) == ~0ull;
+    if (!all) {
+      std::memcpy(&shown[0], &even.shown, sizeof even.shown);
+      std::memcpy(&shown[laneCount], &odd.shown, sizeof odd.shown);
+    }
+    fill = static_cast<uint8_t>(colour);
+    waiting = true;
+  }
+
+  [[gnu::always_inline]] void setPixel(int l) {
+    uint8_t& byte = memory[static_cast<uint32_t>(bytes[l])];
+    byte = static_cast<uint8_t>(byte ^ ((byte ^ fill) & slotBits<bits>[slots[l]]));
+  }
 
   [[gnu::always_inline]] void set() {
     if (!waiting) return;
-    setBytes<bits>(memory, fill, lanes[0]);
-    setBytes<bits>(memory, fill, lanes[1]);
     waiting = false;
+    if (all) {
+#pragma GCC unroll 8
+      for (int l = 0; l < 2 * laneCount; ++l) setPixel(l);
+      return;
+    }
+    for (int l = 0; l < 2 * laneCount; ++l)
+      if (shown[l]) setPixel(l);
   }
 };
 
@@ -472,44 +475,78 @@ int leadingPixels(LaneShorts entries) {
   return laneCount + std::countl_one(pixels[0]) / 16;
 }
 
+// For each count of pixel entries in a group, the lanes they fill: first the entries at even
+// places in memory, then those at odd places; the entry at the top is the last of the odd.
+constexpr std::array<std::array<int32_t, groupEntries>, groupEntries + 1> groupLanes = [] {
+  std::array<std::array<int32_t, groupEntries>, groupEntries + 1> lanes{};
+  for (int count = 0; count <= groupEntries; ++count)
+    for (int place = groupEntries - count; place < groupEntries; ++place)
+      lanes[count][place % 2 * laneCount + place / 2] = -1;
+  return lanes;
+}();
+
+// A group's pixels placed, before rounding, with the lanes they fill.
+struct PlacedGroup {
+  LanePlaces even, odd;
+  LaneInts evenLanes, oddLanes;
+};
+
 // Walks the list: each row or colour entry as it comes, and up to eight pixel entries at a time,
 // as many as stand before the next row or colour entry or the list's end, in two sets of four
 // lanes. The order in which the pixels of one colour are drawn makes no difference, so the eight
-// are split into those at even and at odd places in memory. What the walk keeps is held here and
-// not behind a reference, where each byte set in video memory would make it be read again.
+// are split into those at even and at odd places in memory. A group goes through the walk in
+// stages, the next group's stage worked out before the last one's: placed, rounded a group later
+// where placing takes long, and set a group later again; whatever waits is finished before a row
+// or colour entry, or a colour taken, can make a difference to it. What the walk keeps is held
+// here and not behind a reference, where each byte set in video memory would make it be read
+// again.
 template <int bits, typename Copy>
 void walkList(Program& p, uint8_t* memory, const Copy& placing) {
   Copy copy = placing;
   const int16_t* list = p.state.figureBlock.data();
   const int end = p.state.turn.pixelListNext;
-  const LaneInts evenPlaces = {0, 2, 4, 6};
   int fill = colourUnknown;  // the colour in every pixel of a byte, once a pixel has taken it
   PendingPixels<bits> pending{memory};
+  PlacedGroup ahead{};
+  bool placedAhead = false;
+  const auto round = [&](const PlacedGroup& group) {
+    pending.hold(placedBytes<bits>(group.even.x, copy.rows(group.even, group.evenLanes)),
+                 placedBytes<bits>(group.odd.x, copy.rows(group.odd, group.oddLanes)), fill);
+  };
+  const auto finish = [&] {
+    if (placedAhead) round(ahead);
+    placedAhead = false;
+    pending.set();
+  };
   for (int i = listTop; i > end;) {
     const LaneShorts entries = entriesDownFrom(list, i);
     if (const int count = std::min(leadingPixels(entries), i - end); count > 0) {
       const auto pairs = sameBits<LaneInts>(entries);
-      const LaneInts firstPlace = LaneInts{} + (groupEntries - count);
-      const LanePlaces even = copy.places(__builtin_convertvector(pairs << 16 >> 16, Lanes));
-      const LanePlaces odd = copy.places(__builtin_convertvector(pairs >> 16, Lanes));
-      const LaneInts evenLanes = evenPlaces >= firstPlace, oddLanes = evenPlaces + 1 >= firstPlace;
+      LaneInts evenLanes, oddLanes;
+      std::memcpy(&evenLanes, &groupLanes[count][0], sizeof evenLanes);
+      std::memcpy(&oddLanes, &groupLanes[count][laneCount], sizeof oddLanes);
+      const PlacedGroup group{copy.places(__builtin_convertvector(pairs << 16 >> 16, Lanes)),
+                              copy.places(__builtin_convertvector(pairs >> 16, Lanes)), evenLanes,
+                              oddLanes};
       i -= count;
       if (fill == colourUnknown) {
-        pending.set();
-        fill = colourOfLanes<bits>(p, even, evenLanes);
-        if (fill == colourUnknown) fill = colourOfLanes<bits>(p, odd, oddLanes);
+        finish();
+        fill = colourOfLanes<bits>(p, group.even, group.evenLanes);
+        if (fill == colourUnknown) fill = colourOfLanes<bits>(p, group.odd, group.oddLanes);
         if (fill == colourUnknown) continue;
       }
-      const std::array<LaneBytes, 2> placed = {
-          placedBytes<bits>(even.x, copy.rows(even, evenLanes)),
-          placedBytes<bits>(odd.x, copy.rows(odd, oddLanes))};
-      pending.set();
-      pending.lanes = placed;
-      pending.fill = static_cast<uint8_t>(fill);
-      pending.waiting = true;
+      if constexpr (Copy::placedAhead) {
+        if (placedAhead) round(ahead);
+        ahead = group;
+        placedAhead = true;
+      } else {
+        // Placing is quick: the group is rounded at once.
+        pending.hold(placedBytes<bits>(group.even.x, copy.rows(group.even, evenLanes)),
+                     placedBytes<bits>(group.odd.x, copy.rows(group.odd, oddLanes)), fill);
+      }
       continue;
     }
-    pending.set();
+    finish();
     if (list[i] == nextColourEntry) {
       ++p.state.currentColour;
       fill = colourUnknown;
@@ -518,7 +555,7 @@ void walkList(Program& p, uint8_t* memory, const Copy& placing) {
     }
     --i;
   }
-  pending.set();
+  finish();
 }
 
 template <typename Copy>
@@ -532,19 +569,29 @@ void drawCopy(Program& p, const Copy& copy) {
 // ratio before the turn and divided by it after. A screen ratio of 0 fails at the first pixel,
 // whose division it is.
 struct TurnedCopy {
-  float c, sn, pivotX, pivotY, ratio, q;
-  float rowC = 0, rowS = 0;
+  // A group's places take long, a division each, and are rounded a group later, when they are
+  // ready.
+  static constexpr bool placedAhead = true;
+  float c, sn, pivotY, ratio;
+  // The same, and the pivot across and q, in every lane.
+  Lanes cLanes, snLanes, pivotX, ratioLanes, q;
+  Lanes rowC{}, rowS{};
+
+  TurnedCopy(float theta, float pivotX, float pivotY, float ratio)
+      : c(std::cos(theta)), sn(std::sin(theta)), pivotY(pivotY), ratio(ratio),
+        cLanes(Lanes{} + c), snLanes(Lanes{} + sn), pivotX(Lanes{} + pivotX),
+        ratioLanes(Lanes{} + ratio), q(Lanes{} + pivotY * ratio) {}
 
   void startRow(float y) {
     const float d = (y - pivotY) * ratio;
-    rowC = c * d;
-    rowS = sn * d;
+    rowC = Lanes{} + c * d;
+    rowS = Lanes{} + sn * d;
   }
 
   LanePlaces places(Lanes x) const {
     if (ratio == 0) raiseError(ErrorNumber::divisionByZero);
     const Lanes e = x - pivotX;
-    return {c * e + pivotX - rowS, (sn * e + q + rowC) / ratio};
+    return {cLanes * e + pivotX - rowS, (snLanes * e + q + rowC) / ratioLanes};
   }
 
   LaneRows rows(const LanePlaces& places, LaneInts lanes) const {
@@ -555,17 +602,20 @@ struct TurnedCopy {
 
 void drawTurnStep(Program& p, float theta) {
   const SessionState& s = p.state;
-  const float pivotY = s.mods.pivotY, ratio = s.screenRatio;
-  drawCopy(p, TurnedCopy{std::cos(theta), std::sin(theta), s.mods.pivotX, pivotY, ratio,
-                        pivotY * ratio});
+  drawCopy(p, TurnedCopy(theta, s.mods.pivotX, s.mods.pivotY, s.screenRatio));
 }
 
 // One copy with its distances from the pivot divided by the factor: a row's pixels share its
 // place down the screen. A factor of 0 fails at the first row, whose division it is.
 struct ScaledCopy {
-  float factor, pivotX, pivotY;
+  static constexpr bool placedAhead = false;
+  float factor, pivotY;
+  Lanes factorLanes, pivotX;  // in every lane
   float y = 0;
   LaneRows row{};
+
+  ScaledCopy(float factor, float pivotX, float pivotY)
+      : factor(factor), pivotY(pivotY), factorLanes(Lanes{} + factor), pivotX(Lanes{} + pivotX) {}
 
   void startRow(float rowY) {
     y = divideReal(rowY - pivotY, factor) + pivotY;
@@ -575,7 +625,7 @@ struct ScaledCopy {
 
   LanePlaces places(Lanes x) const {
     if (factor == 0) raiseError(ErrorNumber::divisionByZero);
-    return {(x - pivotX) / factor + pivotX, Lanes{} + y};
+    return {(x - pivotX) / factorLanes + pivotX, Lanes{} + y};
   }
 
   LaneRows rows(const LanePlaces&, LaneInts lanes) const { return {lanes & row.shown, row.offsets}; }
@@ -658,7 +708,7 @@ void drawTurn(Program& p, float angleStep) {
 
 void drawScaled(Program& p, float factor) {
   const SessionState& s = p.state;
-  drawCopy(p, ScaledCopy{factor, s.mods.pivotX, s.mods.pivotY});
+  drawCopy(p, ScaledCopy(factor, s.mods.pivotX, s.mods.pivotY));
 }
 
 void turnSetup(Program& p) {

@@ -496,10 +496,10 @@ struct PlacedGroup {
 // lanes. The order in which the pixels of one colour are drawn makes no difference, so the eight
 // are split into those at even and at odd places in memory. A group goes through the walk in
 // stages, the next group's stage worked out before the last one's: placed, rounded a group later
-// where placing takes long, and set a group later again; whatever waits is finished before a row
-// or colour entry, or a colour taken, can make a difference to it. What the walk keeps is held
-// here and not behind a reference, where each byte set in video memory would make it be read
-// again.
+// where placing takes long, and set a group later again. A group placed has its row's place
+// already, so a row entry need not wait for it; whatever waits is finished before a colour entry
+// or a colour taken can make a difference to it. What the walk keeps is held here and not behind
+// a reference, where each byte set in video memory would make it be read again.
 template <int bits, typename Copy>
 void walkList(Program& p, uint8_t* memory, const Copy& placing) {
   Copy copy = placing;
@@ -546,8 +546,8 @@ void walkList(Program& p, uint8_t* memory, const Copy& placing) {
       }
       continue;
     }
-    finish();
     if (list[i] == nextColourEntry) {
+      finish();
       ++p.state.currentColour;
       fill = colourUnknown;
     } else {
@@ -570,7 +570,7 @@ void drawCopy(Program& p, const Copy& copy) {
 // whose division it is.
 struct TurnedCopy {
   // A group's places take long, a division each, and are rounded a group later, when they are
-  // ready.
+  // ready: its rows come from its places alone.
   static constexpr bool placedAhead = true;
   float c, sn, pivotY, ratio;
   // The same, and the pivot across and q, in every lane.

@@ -30,7 +30,10 @@ constexpr int16_t nextColourEntry = 800;
 
 // --- the pixel list ---
 
+// A colour's entry can leave the next colour's first pixel no word: a store below the first word
+// fails as the machine's array does.
 void store(SessionState& s, int16_t value) {
+  if (s.turn.pixelListNext < 0) raiseError(ErrorNumber::subscriptOutOfRange);
   s.figureBlock[s.turn.pixelListNext] = value;
   --s.turn.pixelListNext;
 }

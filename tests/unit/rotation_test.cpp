@@ -138,6 +138,24 @@ TEST(RotationScan, AllColoursEndsTheScanWhenTheListIsFull) {
   EXPECT_EQ(getPixel(p->machine, 0, 160), 3) << "no pass of colour 3";
 }
 
+// With colour 2 missing, colour 3's entry takes word 1 and its row word 0: its first pixel would
+// go below the array, which fails as the machine's array does, the word before it untouched.
+TEST(RotationScan, APixelBelowTheFirstWordIsASubscriptOutOfRange) {
+  Pixels figure = filledRows(0, 0, 80, 123, 1);
+  for (const Pixel& pixel : filledRows(0, 123, 34, 1, 1)) figure.insert(pixel);
+  for (const Pixel& pixel : filledRows(0, 160, 5, 1, 3)) figure.insert(pixel);
+  auto p = programWith(figure);
+  p->state.mods.allColours = 1;
+  p->state.cursorBlock.back() = 77;
+  markRectangle(*p, 0, 0, 79, 191);
+  EXPECT_EQ(errorOf([&] { scanFigure(*p, true); }), int16_t(ErrorNumber::subscriptOutOfRange));
+  EXPECT_EQ(p->state.figureBlock[2], 800);
+  EXPECT_EQ(p->state.figureBlock[1], 800);
+  EXPECT_EQ(p->state.figureBlock[0], -161);
+  EXPECT_EQ(p->state.cursorBlock.back(), 77);
+  EXPECT_EQ(getPixel(p->machine, 0, 160), 3) << "the pixel that did not fit is not erased";
+}
+
 TEST(RotationScan, AListThatReachesTheHeldBlockTakesItAsLost) {
   struct Case {
     Pixels figure;

@@ -45,8 +45,8 @@ int16_t rowEntry(int y) { return static_cast<int16_t>(-(y + 1)); }
 // Eight list entries at once.
 using LaneShorts = int16_t __attribute__((vector_size(16)));
 
-// Video memory, worked on in place: the scan and the walk touch a few bytes of each row, where a
-// copy of the screen would cost them as much again.
+// Video memory, worked on in place, so that neither the scan nor a step of the walk costs a copy
+// of the whole screen.
 struct Screen {
   uint8_t* memory;
   int width, bitsPerPixel;
@@ -144,10 +144,21 @@ uint64_t onePerPixel(uint64_t matches) {
   return (bits | bits >> 16) & 0x00000000FFFFFFFFull;
 }
 
+// A pixel value in every pixel of a word.
+uint64_t everyPixel(int bits, unsigned value) {
+  return bits == 1 ? (value != 0 ? ~0ull : 0) : 0x5555555555555555ull * value;
+}
+
 // The colour in every pixel of a word, for a colour that the mode has.
 std::optional<uint64_t> colourPattern(int bits, int16_t colour) {
   if (colour < 0 || colour >= 1 << bits) return std::nullopt;
-  return bits == 1 ? (colour != 0 ? ~0ull : 0) : 0x5555555555555555ull * colour;
+  return everyPixel(bits, static_cast<unsigned>(colour));
+}
+
+// A row word with the pixels of `matches` (each at its first bit) set to those of `fill`.
+uint64_t erasedWord(int bits, uint64_t word, uint64_t matches, uint64_t fill) {
+  const uint64_t pixels = bits == 1 ? matches : matches | matches >> 1;
+  return (word & ~pixels) | (fill & pixels);
 }
 
 // The pixels of a word that have the colour of `pattern`, each at its first bit.
@@ -191,8 +202,7 @@ class RowEntries {
   template <int bits>
   [[gnu::always_inline]] void scanWholeRow(uint8_t* pixels, int y, const ScanPass& pass,
                                            uint64_t pattern, std::optional<uint8_t> erase) {
-    const uint64_t eraseFill =
-        !erase ? 0 : bits == 1 ? (*erase ? ~0ull : 0) : 0x5555555555555555ull * *erase;
+    const uint64_t eraseFill = erase ? everyPixel(bits, *erase) : 0;
     const int rowAt = first;
     int at = rowAt - 1;  // below the row entry
     for (int k = pass.firstWord; k <= pass.lastWord; ++k) {
@@ -201,9 +211,7 @@ class RowEntries {
       const uint64_t matches = patternMatches<bits>(word, pattern) & pass.columns(k);
       if (matches == 0) continue;
       at = pushMatches<bits>(at, k, matches);
-      if (!pass.removeOld) continue;
-      const uint64_t erased = bits == 1 ? matches : matches | matches >> 1;
-      storeRowWord(bytes, (word & ~erased) | (eraseFill & erased));
+      if (pass.removeOld) storeRowWord(bytes, erasedWord(bits, word, matches, eraseFill));
     }
     if (at == rowAt - 1) return;
     entries[rowAt - 1] = rowEntry(y);
@@ -286,11 +294,7 @@ bool scanRow(Program& p, const Screen& screen, const ScanPass& pass, int y,
       gathered.storeIn(s);
       full = !storeOneByOne(p, pass.removeOld, y, 64 * k, bits, matches, rowStored, erase, erased);
     }
-    if (erased != 0) {
-      const uint64_t pixels = bits == 1 ? erased : erased | erased >> 1;
-      const uint64_t colour = bits == 1 ? (*erase ? ~0ull : 0) : 0x5555555555555555ull * *erase;
-      storeRowWord(bytes, (word & ~pixels) | (colour & pixels));
-    }
+    if (erased != 0) storeRowWord(bytes, erasedWord(bits, word, erased, everyPixel(bits, *erase)));
     if (full) return false;
   }
   gathered.storeIn(s);
@@ -500,9 +504,9 @@ struct PlacedGroup {
 // are split into those at even and at odd places in memory. A group goes through the walk in
 // stages, the next group's stage worked out before the last one's: placed, rounded a group later
 // where placing takes long, and set a group later again. A group placed has its row's place
-// already, so a row entry need not wait for it; whatever waits is finished before a colour entry
-// or a colour taken can make a difference to it. What the walk keeps is held here and not behind
-// a reference, where each byte set in video memory would make it be read again.
+// already, so a row entry need not wait for it; whatever waits is finished at a colour entry, so
+// that nothing of a colour waits while the next one is taken. What the walk keeps is held here and
+// not behind a reference, where each byte set in video memory would make it be read again.
 template <int bits, typename Copy>
 void walkList(Program& p, uint8_t* memory, const Copy& placing) {
   Copy copy = placing;
@@ -533,7 +537,6 @@ void walkList(Program& p, uint8_t* memory, const Copy& placing) {
                               oddLanes};
       i -= count;
       if (fill == colourUnknown) {
-        finish();
         fill = colourOfLanes<bits>(p, group.even, group.evenLanes);
         if (fill == colourUnknown) fill = colourOfLanes<bits>(p, group.odd, group.oddLanes);
         if (fill == colourUnknown) continue;
@@ -631,7 +634,9 @@ struct ScaledCopy {
     return {(x - pivotX) / factorLanes + pivotX, Lanes{} + y};
   }
 
-  LaneRows rows(const LanePlaces&, LaneInts lanes) const { return {lanes & row.shown, row.offsets}; }
+  LaneRows rows(const LanePlaces&, LaneInts lanes) const {
+    return {lanes & row.shown, row.offsets};
+  }
 };
 
 // --- the questions ---

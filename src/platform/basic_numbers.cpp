@@ -155,7 +155,7 @@ std::string rightAligned(const std::string& text, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-// --- Numbers written in place ---------------------------------------------------------------------
+// --- Numbers written in place ------------------------------------------------------------------
 //
 // The same rounding as formattedForm and printForm, on integers: the exact value of a real is a
 // 128-bit integer times a power of ten (or, for the tiniest, its first digits are), its first eight
@@ -334,7 +334,8 @@ void writeMagnitude(FieldWriter& out, const ShortDecimal& decimal) {
     return;
   }
   const int exponent = decimal.pointPosition - 1;
-  if (exponent <= largestFixedExponent && decimal.count - decimal.pointPosition <= mostFixedDecimals) {
+  const int decimals = decimal.count - decimal.pointPosition;
+  if (exponent <= largestFixedExponent && decimals <= mostFixedDecimals) {
     out.integerDigits(decimal);
     if (decimal.pointPosition < decimal.count) out.put('.');
     out.fractionDigits(decimal);

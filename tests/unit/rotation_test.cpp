@@ -444,6 +444,8 @@ const Figure figures[] = {
     {1, 0.3, 10, 10, 60, 60, 1, 0, true, 0, 30, 30, 0},     // a screen ratio of 0
     {1, 1, 0, 0, 319, 199, 1, 1, true, 2, 100, 100, 1},     // crowded: the list fills mid-word
     {2, 0.9, 3, 0, 636, 199, 1, 0, false, 0, 300, 90, 1.3f},
+    {2, 1, 0, 0, 639, 199, 1, 0, false, 0, 320, 100, 1},  // whole rows of 640 pixels kept
+    {2, 1, 10, 0, 109, 199, 1, 0, true, 0, 60, 100, 1},   // 99 rows of 101 entries fill it
 };
 
 TEST(RotationOnRandomScreens, TheScanAndTheTurnMatchOnePixelAtATime) {

@@ -153,18 +153,31 @@ TEST_F(ConvertTest, APictureKeepsItsShapeAndIsCentred) {
   }
 }
 
-// Mid grey lies between black and white: alone it is white everywhere, diffused about half the
-// pixels are white, spread evenly over the rows.
-TEST_F(ConvertTest, DiffusionKeepsTheShadeOfColoursBetweenTheModesColours) {
-  writePng(at("grey.png"), filled(320, 240, 0x808080));
-  ASSERT_EQ(convert({"grey.png", "plain.scn", "--mode", "2", "--dither", "none"}).status, 0);
-  ASSERT_EQ(convert({"grey.png", "spread.scn", "--mode", "2"}).status, 0);
-  const std::vector<int16_t> plain = screenColours(*screenOf("plain.scn", 2));
-  EXPECT_EQ(std::count(plain.begin(), plain.end(), 1), 640 * 200);
-  const std::vector<int16_t> spread = screenColours(*screenOf("spread.scn", 2));
-  for (int band = 0; band < 4; ++band) {
-    const long whites = std::count(spread.begin() + band * 640 * 50, spread.begin() + (band + 1) * 640 * 50, 1);
-    EXPECT_NEAR(static_cast<double>(whites) / (640 * 50), 0.5, 0.03) << "band " << band;
+struct GreyCase {
+  uint32_t grey;
+  double whiteShare;  // of the diffused pixels
+  int16_t nearest;
+};
+
+// Diffusion gives a grey the light it has: white's times its value made linear, mid grey 128 a
+// fifth, and that share of its pixels is white, evenly over the rows. Only part of each error is
+// handed on, so where the white dots would be few they thin out (by a third at 64), and a grey
+// close to black or white settles on it. The nearest colour alone makes each all black or white.
+TEST_F(ConvertTest, DiffusionKeepsTheLightOfGreysAndSettlesNearBlackAndWhite) {
+  const GreyCase cases[] = {
+      {0x202020, 0, 0}, {0x404040, 0.034, 0}, {0x808080, 0.209, 1}, {0xC0C0C0, 0.525, 1}, {0xFEFEFE, 1, 1}};
+  for (const GreyCase& c : cases) {
+    SCOPED_TRACE(c.grey);
+    writePng(at("grey.png"), filled(320, 240, c.grey));
+    ASSERT_EQ(convert({"grey.png", "plain.scn", "--mode", "2", "--dither", "none"}).status, 0);
+    ASSERT_EQ(convert({"grey.png", "spread.scn", "--mode", "2"}).status, 0);
+    const std::vector<int16_t> plain = screenColours(*screenOf("plain.scn", 2));
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), c.nearest), 640 * 200);
+    const std::vector<int16_t> spread = screenColours(*screenOf("spread.scn", 2));
+    for (int band = 0; band < 4; ++band) {
+      const long whites = std::count(spread.begin() + band * 640 * 50, spread.begin() + (band + 1) * 640 * 50, 1);
+      EXPECT_NEAR(static_cast<double>(whites) / (640 * 50), c.whiteShare, 0.004) << "band " << band;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "frontend/paper_printer.h"
 #include "frontend/screen_picture.h"
 #include "platform/display.h"
+#include "picture_files.h"
 #include "platform/machine.h"
 #include "test_support.h"
 
@@ -80,6 +82,38 @@ class ConvertTest : public ::testing::Test {
     const std::string dump = bytes.substr(7, videoMemorySize);
     replaceVideoMemory(*m, std::span(reinterpret_cast<const uint8_t*>(dump.data()), dump.size()));
     return m;
+  }
+
+  // A PNG whose header gives 40 000 x 40 000 pixels, and a JPEG whose frame gives 60 000 x 50 000,
+  // each over a few bytes of picture.
+  void writeLargePictureHeaders() const {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+      const std::string body = type + data;
+      const uint32_t length = static_cast<uint32_t>(data.size());
+      const uint32_t check = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+      const auto word = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+      return word(length) + body + word(check);
+    };
+    const std::string size("\0\0\x9C\x40\0\0\x9C\x40\x01\0\0\0\0", 13);
+    putFile(at("huge.png"), "\x89PNG\r\n\x1A\n" + chunk("IHDR", size) + chunk("IDAT", "") + chunk("IEND", ""));
+    writeJpegRows(at("huge.jpg"), {16, 16}, [](int, uint8_t* row) { std::fill_n(row, 48, 128); });
+    std::string jpeg = fileBytes(at("huge.jpg"));
+    const size_t frame = jpeg.find("\xFF\xC0");
+    jpeg.replace(frame + 5, 4, std::string("\xC3\x50\xEA\x60", 4));  // height, then width, high byte first
+    putFile(at("huge.jpg"), jpeg);
+  }
+
+  // A PNG and a JPEG of varied pixels, each with its second half taken away.
+  void writeCutPictures() const {
+    const RowMaker varied = [](int y, uint8_t* row) {
+      for (int x = 0; x < 3 * 64; ++x) row[x] = static_cast<uint8_t>(x * 37 ^ y * 91);
+    };
+    writePngRows(at("cut.png"), {64, 64}, varied);
+    writeJpegRows(at("cut.jpg"), {64, 64}, varied);
+    for (const std::string name : {"cut.png", "cut.jpg"}) {
+      const std::string whole = fileBytes(at(name));
+      putFile(at(name), whole.substr(0, whole.size() / 2));
+    }
   }
 
   // The files of the folder other than the ones the test wrote: what a failure left behind.
@@ -233,6 +267,30 @@ TEST_F(ConvertTest, JpegGifAndBmpPicturesAreReadToo) {
   EXPECT_EQ(getPixel(*dot, 160, 100), 3);
 }
 
+struct TurnCase {
+  int orientation;              // the EXIF tag's, 0 for none
+  std::array<int, 4> white;     // where the white half shows: left, top, width, height
+};
+
+// A camera held on its side writes the picture as its sensor saw it and says in its EXIF block
+// how to turn it: a JPEG stored 64 x 48, black on the left and white on the right, is shown so,
+// across the screen or, turned a quarter, 180 pixels wide and centred.
+TEST_F(ConvertTest, AJpegIsTurnedAsItsExifOrientationSays) {
+  const TurnCase cases[] = {
+      {0, {160, 0, 160, 200}}, {1, {160, 0, 160, 200}}, {2, {0, 0, 160, 200}},   {3, {0, 0, 160, 200}},
+      {4, {160, 0, 160, 200}}, {5, {70, 100, 180, 100}}, {6, {70, 100, 180, 100}}, {7, {70, 0, 180, 100}},
+      {8, {70, 0, 180, 100}},
+  };
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    writeJpegRows(at("turned.jpg"), {64, 48, 95, false, false, c.orientation}, [](int, uint8_t* row) {
+      for (int x = 0; x < 64; ++x) std::fill_n(row + 3 * x, 3, x < 32 ? 0 : 255);
+    });
+    ASSERT_EQ(convert({"turned.jpg", "turned.scn", "--dither", "none"}).status, 0);
+    EXPECT_EQ(drawnArea(*screenOf("turned.scn", 1)), c.white);
+  }
+}
+
 // A screen shows in the mode asked for, and at 4:3 each of its pixels is 5 x 6 pixels of the picture.
 TEST_F(ConvertTest, AScreenFileBecomesTheScreenPicture) {
   Machine m;
@@ -295,12 +353,19 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   putFile(at("cut.bmp"), bmp(3014659));
   putFile(at("top.bmp"), bmp(-3014659));
   putFile(at("huge.gif"), std::string("GIF89a\x00\x2A\x00\x42\x00\x00\x00", 13));
+  writeLargePictureHeaders();
+  writeCutPictures();
+  // Reading one of several scans keeps every block's coefficients: 3 x 128 bytes a block here.
+  writeJpegRows(at("progressive.jpg"), {3000, 2400, 75, true, true}, [](int y, uint8_t* row) {
+    for (int x = 0; x < 3000; ++x) std::fill_n(row + 3 * x, 3, uint8_t(x ^ y));
+  });
   putFile(at("kept.png"), "what was there");
   putFile(at("kept.scn"), "what was there");
   putFile(at("empty.prn"), "");
   const std::vector<std::string> written{"cut.scn",  "short.fig", "huge.fig",  "wrong.fig", "text.pic", "notes.bas",
                                          "notes.txt", "fake.png",  "empty.png", "fine.png", "kept.png", "kept.scn", "empty.prn",
-                                         "cut.bmp",  "top.bmp",   "huge.gif"};
+                                         "cut.bmp",  "top.bmp",   "huge.gif", "huge.png", "huge.jpg", "cut.png",
+                                         "cut.jpg", "progressive.jpg"};
   const RefusedCase cases[] = {
       {"truncated image", {"cut.scn", "kept.png"}, 1,
        "cut.scn: a memory image cut short: its header gives 16384 bytes of data, the file holds 1000"},
@@ -316,6 +381,17 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
        "cut.bmp: a BMP picture cut short: its header gives 61 x 3014659 pixels, the file holds 64 bytes"},
       {"BMP from the top cut short", {"top.bmp", "kept.scn"}, 1,
        "top.bmp: a BMP picture cut short: its header gives 61 x 3014659 pixels, the file holds 64 bytes"},
+      {"a PNG of too many pixels", {"huge.png", "kept.scn"}, 1,
+       "huge.png: a picture of 40000 x 40000 pixels, more than the 1073741824 the converter takes"},
+      {"a JPEG of too many pixels", {"huge.jpg", "kept.scn"}, 1,
+       "huge.jpg: a picture of 60000 x 50000 pixels, more than the 1073741824 the converter takes"},
+      {"a progressive JPEG too large", {"progressive.jpg", "kept.scn"}, 1,
+       "progressive.jpg: a progressive JPEG of 3000 x 2400 pixels, which takes 41 MB to read, more than the 40 MB "
+       "the converter gives it"},
+      {"PNG cut short", {"cut.png", "kept.scn"}, 1,
+       "cut.png: cannot be read as a PNG picture: the file ends before the picture does"},
+      {"JPEG cut short", {"cut.jpg", "kept.scn"}, 1,
+       "cut.jpg: cannot be read as a JPEG picture: the file ends before the picture does"},
       {"too many pixels", {"huge.gif", "kept.scn"}, 1,
        "huge.gif: a picture of 10752 x 16896 pixels, more than the 33554432 the converter takes"},
       {"missing", {"gone.scn", "kept.png"}, 1, "gone.scn: no such file"},

@@ -3,7 +3,7 @@
 # Only missing packages are installed, so a prepared machine starts at once.
 set -eu
 
-PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
+PACKAGES="g++ cmake make pkg-config libpng-dev libjpeg62-turbo-dev libstb-dev libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
 libbenchmark-dev xvfb xdotool x11-apps"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"

@@ -6,7 +6,6 @@
 // white around it stays white) and a bar of a colour that no mix of the mode's colours makes
 // comes out even, in one colour.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "frontend/picture_colours.h"
 #include "frontend/picture_import.h"
 #include "frontend/screen_picture.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -98,15 +98,8 @@ const Mode modes[] = {{1, {320, 200}, 1.2, {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFF
 
 class DiffusionComparison : public ::testing::Test {
  protected:
-  fs::path root;
-  DiffusionComparison() {
-    std::string pattern = (fs::temp_directory_path() / "merigraf-dither-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-  }
-  ~DiffusionComparison() override {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
+  const TemporaryFolder folder{"merigraf-dither"};
+  const fs::path& root = folder.path;
 
   Picture imageMagick(const Picture& reduced, const std::vector<uint32_t>& colours) const {
     writePng(root / "reduced.png", reduced);

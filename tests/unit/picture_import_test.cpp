@@ -3,7 +3,6 @@
 // PNG decoder's kinds of file (depths, palettes, transparency, interlacing) and stb's reading of
 // the same files, all giving the same reduced picture.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "frontend/png_decoder.h"
 #include "frontend/stb_decoder.h"
 #include "picture_files.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -134,19 +134,6 @@ TEST(PictureReduction, EachPixelIsTheAverageOfWhatItCoversAsShown) {
   EXPECT_EQ(reduce(landscape, {320, 200}, 6, false).height, 200);
 }
 
-class PictureDecoders : public ::testing::Test {
- protected:
-  fs::path root;
-  PictureDecoders() {
-    std::string pattern = (fs::temp_directory_path() / "merigraf-pictures-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-  }
-  ~PictureDecoders() override {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-};
-
 struct PngKind {
   const char* name;
   PngShape shape;
@@ -156,7 +143,8 @@ struct PngKind {
 };
 
 // A picture of a few colours written as each kind of PNG gives the same reduced picture.
-TEST_F(PictureDecoders, EveryKindOfPngGivesTheSamePicture) {
+TEST(PictureDecoders, EveryKindOfPngGivesTheSamePicture) {
+  const TemporaryFolder folder("merigraf-pictures");
   const int width = 203, height = 131;
   // Eight colours that every kind can hold: grey ones for the grey kinds, black and white for one bit.
   Stored picture{width, height, {}};
@@ -187,7 +175,7 @@ TEST_F(PictureDecoders, EveryKindOfPngGivesTheSamePicture) {
   const Picture expected = reduce(picture, {320, 200}, 1, false);
   for (const PngKind& kind : kinds) {
     SCOPED_TRACE(kind.name);
-    const fs::path file = root / "kind.png";
+    const fs::path file = folder.path / "kind.png";
     writePngRows(file, kind.shape, [&](int y, uint8_t* row) {
       for (int x = 0; x < width; ++x) kind.store(picture.pixel(x, y), row, x);
     });

@@ -1,12 +1,38 @@
 #!/bin/sh
-# Sets up the machine, builds MERIGRAF and starts it with the arguments given, in the folder it
-# was called from (so that relative names in the arguments mean what the caller meant).
+# Sets up what building and running MERIGRAF needs, builds the program alone and starts it with
+# the arguments given, in the folder it was called from (so that relative names in the arguments
+# mean what the caller meant). Each step says what it does on standard error, the build with each
+# file it compiles, so the program's own output stays its own.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
-sh "$here/scripts/setup-machine.sh"
-sh "$here/scripts/build.sh" >/dev/null
+build="$here/build"
+say() { echo "run.sh: $*" >&2; }
+
+say "checking the packages that building and running need"
+sh "$here/scripts/setup-machine.sh" run >&2
+
+# A build folder of ./test.sh's keeps its tests; a new one leaves them out, and with them the
+# packages only the tests need.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  say "configuring the build in $build"
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIGRAF_TESTS=OFF >/dev/null
+fi
+
+say "building $build/merigraf"
+failed="$build/run-build-failed"
+rm -f "$failed"
+{ cmake --build "$build" --target merigraf -j "$(nproc 2>/dev/null || echo 2)" -- --no-print-directory ||
+    touch "$failed"; } |
+  sed -n -e 's|^\[ *\([0-9]*\)%\] Building CXX object .*/\([^/]*\)\.o$|  \1%  \2|p' \
+    -e 's|^\[ *\([0-9]*\)%\] Linking CXX [a-z ]* \([^ ]*\)$|  \1%  linking \2|p' >&2
+if [ -e "$failed" ]; then
+  rm -f "$failed"
+  say "the build failed: its messages are above"
+  exit 1
+fi
+
 if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
-  "$here/build/merigraf" --help
+  "$build/merigraf" --help
   cat <<HELP
 
 Installing what this has built, from $here:
@@ -18,4 +44,6 @@ Installing what this has built, from $here:
 HELP
   exit 0
 fi
-exec "$here/build/merigraf" "$@"
+
+say "starting merigraf $*"
+exec "$build/merigraf" "$@"

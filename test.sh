@@ -4,10 +4,10 @@
 set -eu
 cd "$(dirname "$0")"
 jobs="$(nproc 2>/dev/null || echo 2)"
-sh scripts/setup-machine.sh
-sh scripts/build.sh
+sh scripts/setup-machine.sh test
+sh scripts/build.sh build -DMERIGRAF_TESTS=ON
 (cd build && ctest --output-on-failure -j "$jobs" "$@")
-sh scripts/build.sh build-sanitize -DMERIGRAF_SANITIZE=ON
+sh scripts/build.sh build-sanitize -DMERIGRAF_TESTS=ON -DMERIGRAF_SANITIZE=ON
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 (cd build-sanitize && ctest --output-on-failure -j "$jobs" "$@")
 sh fuzz/run.sh "${MERIGRAF_FUZZ_SECONDS:-10}"

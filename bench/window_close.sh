@@ -22,7 +22,7 @@ close_after() {  # what, the function that types
   cp data/* "$work/home/"
   "$program" --home "$work/home" >"$work/log" 2>&1 &
   pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^MERIGRAF$' | head -n 1)
+  window=$(timeout 10 xdotool search --sync --name '^MERIGRAF ' | head -n 1)
   [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
   xdotool windowfocus --sync "$window"
   "$2"

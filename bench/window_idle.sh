@@ -23,7 +23,7 @@ started=$(date +%s%N)
     cat >/dev/null
   }
 } &
-window=$(timeout 10 xdotool search --sync --name '^MERIGRAF$' | head -n 1)
+window=$(timeout 10 xdotool search --sync --name '^MERIGRAF ' | head -n 1)
 [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
 pid=$(xdotool getwindowpid "$window")
 until [ -s "$work/arrived" ]; do sleep 0.05; done

@@ -1,18 +1,30 @@
 #!/bin/sh
-# Installs what a fresh Debian machine lacks to build, run and test MERIGRAF.
-# Only missing packages are installed, so a prepared machine starts at once.
+# Installs what a fresh Debian machine lacks: `setup-machine.sh run` what building and running
+# MERIGRAF needs, `setup-machine.sh test` (the default) that and what its tests, benchmarks and
+# fuzz targets need as well. Only missing packages are installed, so a prepared machine starts at
+# once.
 set -eu
 
-PACKAGES="g++ cmake make pkg-config libpng-dev libjpeg62-turbo-dev libstb-dev libsdl2-dev libx11-dev libgtest-dev libgmock-dev \
-libbenchmark-dev xvfb xdotool x11-apps"
+# The compiler and build tools, and the libraries that the program itself links.
+RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libjpeg62-turbo-dev libstb-dev libsdl2-dev libx11-dev"
+
+# The tests and benchmarks; the window tests run under a virtual X server with a window manager,
+# typed into with xdotool, looked at with xwd, xprop and xwininfo.
+TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
-PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+TEST_PACKAGES="$TEST_PACKAGES clang libclang-rt-14-dev"
 # The package tests: CPack's dependency lookup, lintian, the desktop entry, AppStream and manual
 # page checkers, and ImageMagick to compare the icons with what their key script draws.
-PACKAGES="$PACKAGES dpkg-dev lintian desktop-file-utils appstream man-db groff-base imagemagick"
+TEST_PACKAGES="$TEST_PACKAGES dpkg-dev lintian desktop-file-utils appstream man-db groff-base imagemagick"
+
+case "${1:-test}" in
+  run) packages="$RUN_PACKAGES" ;;
+  test) packages="$RUN_PACKAGES $TEST_PACKAGES" ;;
+  *) echo "usage: setup-machine.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=""
-for package in $PACKAGES; do
+for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $package"
   fi

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "frontend/convert.h"
+#include "frontend/interruption.h"
 #include "frontend/key_script.h"
 #include "frontend/paper_printer.h"
 #include "frontend/sdl_window.h"
@@ -136,7 +137,8 @@ bool takeFlag(Options& options, std::string_view arg) {
     std::exit(0);
   }
   if (arg == "--version") {
-    std::cout << "merigraf " << version << "\n";
+    std::cout << "merigraf " << version << " (the program's version " << programVersion
+              << ", as its start-up screen shows)\n";
     std::exit(0);
   }
   if (arg != "--fullscreen") return false;
@@ -208,8 +210,9 @@ void setUpHome(Machine& m, const Options& options, const char* argv0) {
   std::error_code error;
   const bool exists = fs::exists(home, error);
   if (exists && !fs::is_directory(home, error)) refuse(named + ": not a folder");
-  // A home named on the command line is filled only when it is new: one the user keeps is theirs.
-  if (!options.home || !exists) prepareHome(home, shippedData(argv0), named);
+  // A home named on the command line is filled only when it is new or empty: one the user keeps
+  // is theirs.
+  if (!options.home || !exists || fs::is_empty(home, error)) prepareHome(home, shippedData(argv0), named);
   mapStandardDrives(m.disk, fs::absolute(home));
   m.printer.spoolFolder = fs::absolute(home) / "printer";
 }
@@ -303,6 +306,11 @@ void keepAcceptedDrawing(Program& program) {
   }
 }
 
+// What a front end turns a click into keys with.
+CursorReader cursorReader(Program& program) {
+  return [&s = program.state] { return CursorView{s.cursorX, s.cursorY, s.stepX, s.stepY}; };
+}
+
 int runToTheEnd(Program& program) {
   try {
     runSession(program, [&program] { startUp(program); });
@@ -312,6 +320,9 @@ int runToTheEnd(Program& program) {
   } catch (const WindowClosed&) {
     keepAcceptedDrawing(program);
     return 0;
+  } catch (const Interrupted&) {
+    keepAcceptedDrawing(program);
+    return interruptedStatus;
   } catch (const WindowError& error) {
     std::cerr << "merigraf: " << error.what() << "\n";
     keepAcceptedDrawing(program);
@@ -337,14 +348,16 @@ int main(int argc, char** argv) {
   attachPaperPrinter(m, [&p = *program] { return printerLineByte(p.state.printerSetup); });
   if (script) {
     script->programState = [&program] { return sessionStateJson(*program); };
+    script->cursorView = cursorReader(*program);
     attachKeyScript(m, script);
   } else {
     try {
-      attachWindow(m, options.window, started);
+      attachWindow(m, options.window, started, cursorReader(*program));
     } catch (const WindowError& error) {
       std::cerr << "merigraf: " << error.what() << "\n";
       return 1;
     }
   }
+  endAtInterruption(m);
   return runToTheEnd(*program);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "frontend/screen_picture.h"
 #include "platform/code_page.h"
@@ -108,7 +109,24 @@ constexpr std::array snapshots{SnapshotName{"shot", ScriptStep::Shot},
                                SnapshotName{"text", ScriptStep::Text},
                                SnapshotName{"state", ScriptStep::State}};
 
+// {Click X Y}: the pixel across and down that the cursor keys take the cursor to.
+bool addClick(std::deque<ScriptItem>& items, std::string_view inside, int line) {
+  constexpr std::string_view word = "Click";
+  if (inside.size() <= word.size() || !equalIgnoringCase(inside.substr(0, word.size()), word) ||
+      !std::isspace(static_cast<unsigned char>(inside[word.size()])))
+    return false;
+  std::istringstream numbers{std::string(inside.substr(word.size()))};
+  ScreenPixel pixel;
+  std::string rest;
+  if (!(numbers >> pixel.x >> pixel.y) || numbers >> rest || pixel.x < 0 || pixel.y < 0)
+    throw KeyScriptError("line " + std::to_string(line) + ": {" + std::string(inside) +
+                         "} takes a pixel across and down, {Click X Y}");
+  items.push_back({ScriptStep::Click, "", 1, pixel});
+  return true;
+}
+
 void addBraced(std::deque<ScriptItem>& items, std::string_view inside, int line) {
+  if (addClick(items, inside, line)) return;
   for (const SnapshotName& snapshot : snapshots) {
     const std::string_view word = snapshot.word;
     if (inside.size() > word.size() + 1 && inside.substr(0, word.size()) == word &&
@@ -168,20 +186,29 @@ void takeSnapshot(Machine& m, const KeyScript& script, const ScriptItem& item) {
       writeFile(path, json);
       break;
     }
-    case ScriptStep::Key: break;
+    case ScriptStep::Key:
+    case ScriptStep::Click: break;
   }
 }
 
+std::optional<std::string> clickKey(Machine& m, KeyScript& script) {
+  if (!script.click.active || !script.cursorView) return std::nullopt;
+  return nextClickKey(script.click, m, script.cursorView());
+}
+
+// A click's keys come before the script goes on, each chosen when the program takes it.
 std::optional<std::string> takeScriptKey(Machine& m, KeyScript& script) {
-  while (!script.items.empty()) {
+  for (;;) {
+    if (auto key = clickKey(m, script)) return key;
+    if (script.items.empty()) return std::nullopt;
     ScriptItem& front = script.items.front();
     if (front.step == ScriptStep::Key && --front.repeat > 0) return front.value;
     ScriptItem item = std::move(front);
     script.items.pop_front();
     if (item.step == ScriptStep::Key) return item.value;
-    takeSnapshot(m, script, item);
+    if (item.step == ScriptStep::Click) startClick(script.click, m, item.pixel);
+    else takeSnapshot(m, script, item);
   }
-  return std::nullopt;
 }
 
 }  // namespace

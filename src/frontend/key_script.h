@@ -11,14 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/click_keys.h"
+
 struct Machine;
 
-enum class ScriptStep { Key, Shot, Dump, Text, State };
+enum class ScriptStep { Key, Shot, Dump, Text, State, Click };
 
 struct ScriptItem {
   ScriptStep step = ScriptStep::Key;
   std::string value;  // the key string, or the file of a snapshot
   int repeat = 1;     // presses of the key still to come: a repeat is played, never spelled out
+  ScreenPixel pixel{};  // where a click goes
 };
 
 struct KeyScriptError : std::runtime_error {
@@ -30,6 +33,9 @@ struct KeyScript {
   std::filesystem::path baseFolder;  // where relative snapshot files go
   // The program's fields as JSON members (without braces), for {state}; the machine adds its own.
   std::function<std::string()> programState;
+  // The program's cursor, for {Click X Y}; without it a click moves nothing.
+  CursorReader cursorView;
+  ClickKeys click;  // the click being played
 };
 
 // Raises KeyScriptError with the line number for an unknown key name.

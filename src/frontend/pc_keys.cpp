@@ -84,6 +84,8 @@ std::string modifiedKey(std::string_view name, uint16_t modifiers) {
 }  // namespace
 
 std::string pcKeyOfPress(SDL_Keycode key, uint16_t modifiers) {
+  // The desktops take PrtSc for their own screenshots, so Shift+F12 is the print-screen key too.
+  if (key == SDLK_F12) return modifiers & KMOD_SHIFT ? namedKey("PrtSc") : "";
   const std::string_view name = pressName(key, modifiers);
   if (name.empty()) return "";
   return modifiedKey(name, modifiers);

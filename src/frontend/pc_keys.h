@@ -5,7 +5,7 @@
 // A press that types a character (letters, digits, punctuation, with or without Shift) gives no
 // key of its own: its character arrives as text input, in whatever layout the host uses. Every
 // other PC key (Enter, Esc, the cursor pad, the function keys, Ctrl and Alt forms) comes from the
-// press. The left Alt key is Alt; the right one is left alone, because on many layouts it is
+// press. PrtSc and Shift+F12 are the print-screen key; F11 and F12 alone are no PC keys. The left Alt key is Alt; the right one is left alone, because on many layouts it is
 // AltGr and types characters.
 #pragma once
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/click_keys.h"
 #include "frontend/pc_keys.h"
 #include "frontend/screen_picture.h"
 #include "frontend/window_size.h"
@@ -91,6 +92,8 @@ struct Window {
 
   std::deque<std::string> keys;
   bool pressGaveKey = false;  // the last press was taken as a key: the text it types is not
+  CursorReader cursor;        // the program's cursor, which a click takes to the pixel clicked
+  ClickKeys click;
 
   std::vector<int16_t> tone = squareWave();
   SDL_AudioDeviceID speaker = 0;  // open only while a tone plays
@@ -243,7 +246,8 @@ void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
   // Alt is the left Alt key here as for the program's keys; the right one is the layout's AltGr.
   const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_LALT);
   if (press.sym == SDLK_F11 || altEnter) return toggleFullScreen(w);
-  if (press.sym == SDLK_F12) return saveScreenPicture(w, m);
+  // Shift+F12 is the print-screen key, which the desktops keep PrtSc for themselves.
+  if (press.sym == SDLK_F12 && !(press.mod & KMOD_SHIFT)) return saveScreenPicture(w, m);
   std::string key = pcKeyOfPress(press.sym, press.mod);
   w.pressGaveKey = !key.empty();
   if (w.pressGaveKey) queueKey(w, std::move(key));
@@ -252,6 +256,28 @@ void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
 void handleText(Window& w, const char* text) {
   if (w.pressGaveKey) return;
   for (const char character : pcCharactersOfText(text)) queueKey(w, std::string(1, character));
+}
+
+// --- the mouse ---
+
+// The pointer is in the window's own units, which a high-resolution screen makes fewer than the
+// picture's pixels.
+void clickAt(Window& w, const Machine& m, int pointX, int pointY) {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(w.window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(w.renderer, &outputWidth, &outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  int width = 0, height = 0;
+  realOutputSize(w, width, height);
+  const PictureArea area = pictureArea(width, height, w.scaling);
+  if (const auto pixel = pixelUnder(pointX * outputWidth / windowWidth, pointY * outputHeight / windowHeight,
+                                    area.x, area.y, area.width, area.height, screenWidth(m.display)))
+    startClick(w.click, m, *pixel);
+}
+
+void turnWheel(Window& w, const SDL_MouseWheelEvent& wheel) {
+  const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  for (int n = 0; n < std::abs(notches); ++n) queueKey(w, wheelKey(notches > 0));
 }
 
 void handleWindowEvent(Window& w, const SDL_WindowEvent& event) {
@@ -279,6 +305,10 @@ void handleEvent(Window& w, const Machine& m, const SDL_Event& event) {
     case SDL_QUIT: throw WindowClosed{};
     case SDL_KEYDOWN: handlePress(w, m, event.key.keysym); break;
     case SDL_TEXTINPUT: handleText(w, event.text.text); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) clickAt(w, m, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEWHEEL: turnWheel(w, event.wheel); break;
     case SDL_WINDOWEVENT: handleWindowEvent(w, event.window); break;
     case SDL_RENDER_TARGETS_RESET: w.textureStale = true; break;
     case SDL_RENDER_DEVICE_RESET: remakeTexture(w); break;
@@ -349,9 +379,12 @@ void closeFinishedTone(Window& w) {
 
 // --- the front end's three calls ---
 
+// A click's keys go before the keys typed after it, each chosen when the program takes it.
 std::optional<std::string> takeKey(Window& w, const Machine& m) {
   handleWaitingEvents(w, m);
   if (Clock::now() - w.lastPresent >= busyFrameInterval) showPicture(w, m);
+  if (w.click.active && w.cursor)
+    if (auto key = nextClickKey(w.click, m, w.cursor())) return key;
   if (w.keys.empty()) return std::nullopt;
   std::string key = std::move(w.keys.front());
   w.keys.pop_front();
@@ -369,7 +402,7 @@ void idleWait(Window& w, const Machine& m) {
   showPicture(w, m);
   closeFinishedTone(w);
   const Clock::time_point edge = nextBlinkEdge(w);
-  while (w.keys.empty()) {
+  while (w.keys.empty() && !w.click.active) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(edge - Clock::now());
     if (left.count() <= 0) break;
     SDL_Event event;
@@ -381,14 +414,35 @@ void idleWait(Window& w, const Machine& m) {
   }
 }
 
-// The first window fills a good part of the screen and is just the size of the picture in it.
-PictureArea firstWindowSize(const WindowOptions& options) {
-  if (options.width > 0) return {0, 0, options.width, options.height};
+PictureArea usableDesktop() {
   SDL_Rect usable{0, 0, 800, 600};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const PictureArea area = pictureArea(usable.w * 9 / 10, usable.h * 9 / 10, options.scaling);
-  return {0, 0, std::max(area.width, minimumWindowWidth), std::max(area.height, minimumWindowHeight)};
+  return {usable.x, usable.y, usable.w, usable.h};
 }
+
+// A window manager frames the window, and the frame must be in reach too, title bar and all; the
+// frame is known once the window is on the screen.
+void fitFrame(Window& w, const WindowOptions& options, const PictureArea& usable) {
+  SDL_PumpEvents();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0) return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w.window, &x, &y);
+  SDL_GetWindowSize(w.window, &width, &height);
+  if (x - left >= usable.x && y - top >= usable.y && x + width + right <= usable.x + usable.width &&
+      y + height + bottom <= usable.y + usable.height)
+    return;
+  const PictureArea inside = firstWindowPlace(
+      options, {usable.x + left, usable.y + top, usable.width - left - right, usable.height - top - bottom});
+  SDL_SetWindowSize(w.window, inside.width, inside.height);
+  SDL_SetWindowPosition(w.window, inside.x, inside.y);
+}
+
+// The title is the window's help line: where the program's help is, for a user who presses F1 for
+// it and finds the modification menu, and the keys that are the window's own; short enough for
+// the first window's title bar, and plain ASCII, which every window manager shows as it is.
+constexpr const char* windowTitle =
+    "MERIGRAF - h in a menu: its help - Shift+F12: print screen - F12: picture - F11: full screen";
 
 // Without a display SDL falls back to drawing nowhere, and a program that nobody sees would wait
 // for keys for ever; only a user who asks for such a driver gets it.
@@ -415,19 +469,20 @@ void openWindow(Window& w, const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) failWith("cannot open the window");
   }
   requireDisplay();
-  const PictureArea size = firstWindowSize(options);
+  const PictureArea usable = usableDesktop();
+  const PictureArea place = firstWindowPlace(options, usable);
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow("MERIGRAF", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                              size.height, flags);
+  w.window = SDL_CreateWindow(windowTitle, place.x, place.y, place.width, place.height, flags);
   if (!w.window) failWith("cannot open the window");
+  if (!options.fullScreen) fitFrame(w, options, usable);
   SDL_SetWindowMinimumSize(w.window, minimumWindowWidth, minimumWindowHeight);
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (!w.renderer) failWith("cannot draw in the window");
   remakeTexture(w);
-  // The program knows no mouse; ignoring it keeps a moving pointer from waking the idle wait.
-  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
-    SDL_EventState(type, SDL_IGNORE);
+  // Only a click and the wheel mean something; ignoring the rest keeps a moving pointer from
+  // waking the idle wait.
+  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
 }
 
@@ -455,18 +510,34 @@ PictureArea evenRows(int outputWidth, int outputHeight) {
   return centred(outputWidth, outputHeight, fourToThreeWidth(height), height);
 }
 
-// `across` output pixels to a picture pixel and the nearest whole number down to 4:3 (2.4 times
-// as many): 640 x 400, 1280 x 1000, 1920 x 1400, ... up to 3200 x 2400, 4:3 exactly.
+// `across` output pixels to a pixel of the 320-pixel screen and, down, the whole number nearest to
+// 1.2 times as many (4:3), or the one below it where that is too tall: the largest that fits of
+// 640 x 400, 960 x 600 or 800, 1280 x 800 or 1000, ... 1600 x 1200 and 3200 x 2400 are 4:3 exactly.
+// Two across is the least, one output pixel to each pixel of the 640-pixel screen.
 PictureArea wholeFactors(int outputWidth, int outputHeight) {
-  for (int across = outputWidth / pictureWidth; across > 0; --across) {
-    const int down = (across * 24 + 5) / 10;
-    if (down * pictureHeight <= outputHeight)
-      return centred(outputWidth, outputHeight, across * pictureWidth, down * pictureHeight);
-  }
+  constexpr int screenPixels = pictureWidth / 2;
+  for (int across = outputWidth / screenPixels; across >= 2; --across)
+    for (const int down : {(across * 12 + 5) / 10, across * 12 / 10})
+      if (down * pictureHeight <= outputHeight)
+        return centred(outputWidth, outputHeight, across * screenPixels, down * pictureHeight);
   return largestFourToThree(outputWidth, outputHeight);
 }
 
 }  // namespace
+
+PictureArea firstWindowPlace(const WindowOptions& options, const PictureArea& usable) {
+  PictureArea place{0, 0, options.width, options.height};
+  if (options.width <= 0) {
+    const PictureArea area = pictureArea(usable.width * 9 / 10, usable.height * 9 / 10, options.scaling);
+    place.width = std::max(area.width, minimumWindowWidth);
+    place.height = std::max(area.height, minimumWindowHeight);
+  }
+  place.width = std::min(place.width, usable.width);
+  place.height = std::min(place.height, usable.height);
+  place.x = usable.x + (usable.width - place.width) / 2;
+  place.y = usable.y + (usable.height - place.height) / 2;
+  return place;
+}
 
 PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling) {
   switch (scaling) {
@@ -477,8 +548,10 @@ PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling) {
   return evenRows(outputWidth, outputHeight);
 }
 
-void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started) {
+void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started,
+                  CursorReader cursor) {
   auto w = std::make_shared<Window>();
+  w->cursor = std::move(cursor);
   w->started = started;
   w->scaling = options.scaling;
   w->reportFirstFrame = std::getenv("MERIGRAF_REPORT_FIRST_FRAME") != nullptr;

@@ -1,11 +1,13 @@
 // The window front end: the emulated screen in a desktop window, the host keyboard as the PC
 // keyboard, and the beep through the host's sound (SDL2). F11 and Alt+Enter switch to full screen
-// and back; F12 saves a 4:3 picture of the screen into the home folder. Nothing of SDL shows
-// outside this unit.
+// and back; F12 saves a 4:3 picture of the screen into the home folder; Shift+F12, like PrtSc, is
+// the PC's print-screen key. Nothing of SDL shows outside this unit.
 #pragma once
 
 #include <chrono>
 #include <stdexcept>
+
+#include "frontend/click_keys.h"
 
 struct Machine;
 
@@ -22,7 +24,8 @@ struct WindowError : std::runtime_error {
 // How the 640 x 200 picture is brought to the window's size.
 //   Sharp:   4:3, every pixel row equally tall: the height a whole multiple of 200, the width the
 //            nearest neighbour (at 1600 x 1200 a 320-pixel screen is whole-number scaled, 5 x 6).
-//   Integer: whole-number factors across and down, as near to 4:3 as whole numbers come.
+//   Integer: whole-number factors of the 320-pixel screen's pixels across and down, as near to 4:3
+//            as whole numbers come, the largest that fits.
 //   Smooth:  the largest 4:3 rectangle, blended.
 // Where the window is too small for the chosen way, the largest 4:3 rectangle is used.
 enum class Scaling { Sharp, Integer, Smooth };
@@ -41,7 +44,15 @@ struct PictureArea {
 };
 PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling = Scaling::Sharp);
 
+// Where the first window goes on a desktop whose usable area (without its panels) is `usable`:
+// the size asked for, or a good part of the desktop just the size of the picture, never larger
+// than the usable area, and centred in it.
+PictureArea firstWindowPlace(const WindowOptions& options, const PictureArea& usable);
+
 // Opens the window and makes it the machine's monitor, keyboard and speaker for as long as the
 // machine lives. `started` is when the program started: with MERIGRAF_REPORT_FIRST_FRAME set in
-// the environment, the time from then to the first picture shown goes to standard error.
-void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started);
+// the environment, the time from then to the first picture shown goes to standard error. A click
+// on the picture takes the program's cursor, which `cursor` tells, to the pixel clicked; the
+// mouse wheel scrolls the drawing a quarter screen a notch.
+void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started,
+                  CursorReader cursor);

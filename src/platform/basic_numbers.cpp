@@ -4,6 +4,7 @@
 #include "platform/basic_numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -154,6 +155,145 @@ std::string rightAligned(const std::string& text, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
+// --- Formatted fields in place ------------------------------------------------------------------
+//
+// The same rounding as formattedForm, on integers: the exact value of a real is a 128-bit
+// integer times a power of ten, its first eight digits decide the seven kept, and those decide
+// the decimals kept.
+
+using Wide = unsigned __int128;
+
+constexpr int widestDecimalPlaces = 6;
+constexpr size_t widestField = 16;
+// A real m x 2^-k with k above this has m x 5^k beyond 128 bits; it is below 2^-21, whose seven
+// digits round to nothing in six decimals.
+constexpr int mostExactHalvings = 44;
+
+template <int count>
+constexpr std::array<Wide, count> powersOf(int base) {
+  std::array<Wide, count> powers{};
+  Wide power = 1;
+  for (Wide& p : powers) {
+    p = power;
+    power *= base;
+  }
+  return powers;
+}
+
+constexpr auto powersOfTen = powersOf<39>(10);
+constexpr auto powersOfFive = powersOf<mostExactHalvings + 1>(5);
+
+int bitWidth(Wide n) {
+  const auto high = static_cast<uint64_t>(n >> 64), low = static_cast<uint64_t>(n);
+  return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
+}
+
+// Digits of n > 0: the estimate from the bit width is never more than one short.
+int decimalDigits(Wide n) {
+  const int estimate = bitWidth(n) * 1233 >> 12;
+  return estimate + (n >= powersOfTen[estimate]);
+}
+
+// At most seven digits with no trailing zero, the point after the first pointPosition of them.
+struct ShortDecimal {
+  uint32_t digits = 0;  // 0 for zero
+  int count = 0;
+  int pointPosition = 0;
+};
+
+ShortDecimal shortDecimal(uint32_t digits, int count, int pointPosition) {
+  if (digits == 0) return {};
+  while (digits % 10 == 0) {
+    digits /= 10;
+    --count;
+  }
+  return {digits, count, pointPosition};
+}
+
+// The real as exactly n x 10^exponent, or false for one too small to hold so.
+bool exactWide(float magnitude, Wide& n, int& exponent) {
+  int binaryExponent = 0;
+  const float fraction = std::frexp(magnitude, &binaryExponent);
+  const auto mantissa = static_cast<Wide>(std::ldexp(fraction, 24));
+  const int shift = binaryExponent - 24;
+  if (shift >= 0) {
+    n = mantissa << shift;
+    exponent = 0;
+    return true;
+  }
+  if (-shift > mostExactHalvings) return false;
+  n = mantissa * powersOfFive[-shift];
+  exponent = shift;
+  return true;
+}
+
+// The seven-digit value rounded half up, as sevenDigitDecimal and roundToDecimals round it.
+ShortDecimal roundedShortDecimal(float magnitude, int decimals) {
+  Wide n = 0;
+  int exponent = 0;
+  if (magnitude == 0 || !exactWide(magnitude, n, exponent)) return {};
+  const int length = decimalDigits(n);
+  const Wide firstEight = length >= 8 ? n / powersOfTen[length - 8] : n * powersOfTen[8 - length];
+  auto seven = static_cast<uint32_t>(firstEight / 10) + (firstEight % 10 >= 5);
+  int pointPosition = length + exponent;
+  if (seven == 10'000'000) {
+    seven = 1'000'000;
+    ++pointPosition;
+  }
+  const int kept = pointPosition + decimals;
+  if (kept >= 7) return shortDecimal(seven, 7, pointPosition);
+  if (kept < 0) return {};
+  const auto unit = static_cast<uint32_t>(powersOfTen[7 - kept]);
+  const uint32_t digits = seven / unit + (seven % unit >= unit / 2);
+  // Nines carried over become one digit more in front: 9.9996 to three decimals is 10.
+  if (digits == powersOfTen[kept]) return shortDecimal(1, 1, pointPosition + 1);
+  return shortDecimal(digits, kept, pointPosition);
+}
+
+struct FieldWriter {
+  FieldText& text;
+  void put(char c) { text.chars[text.size++] = c; }
+  void zeros(int count) {
+    for (int i = 0; i < count; ++i) put('0');
+  }
+  // Digits first..last-1 of the decimal's digits, counted from the left.
+  void digits(const ShortDecimal& decimal, int first, int last) {
+    for (int i = first; i < last; ++i) {
+      const auto place = static_cast<uint32_t>(powersOfTen[decimal.count - 1 - i]);
+      put(static_cast<char>('0' + decimal.digits / place % 10));
+    }
+  }
+};
+
+int integerLength(const ShortDecimal& decimal) { return std::max(decimal.pointPosition, 0); }
+
+int fractionLength(const NumberField& field) {
+  return field.hasPoint ? field.decimalPlaces + 1 : 0;
+}
+
+// The number as formattedForm lays it out: sign, integer digits (or a 0 when they are none and
+// `zero` asks for it), then the point and the decimals.
+void writeNumber(FieldWriter& out, const ShortDecimal& decimal, const NumberField& field,
+                 bool negative, bool zero) {
+  if (negative) out.put('-');
+  if (decimal.pointPosition > 0) {
+    const int shown = std::min(decimal.pointPosition, decimal.count);
+    out.digits(decimal, 0, shown);
+    out.zeros(decimal.pointPosition - shown);
+  } else if (zero) {
+    out.put('0');
+  }
+  if (!field.hasPoint) return;
+  out.put('.');
+  int written = 0;
+  if (decimal.pointPosition < decimal.count) {
+    out.zeros(-decimal.pointPosition);
+    out.digits(decimal, std::max(decimal.pointPosition, 0), decimal.count);
+    written = decimal.count - decimal.pointPosition;
+  }
+  out.zeros(field.decimalPlaces - written);
+}
+
 }  // namespace
 
 bool cintFits(double value) { return value > INT16_MIN - 0.5 && value < INT16_MAX + 0.5; }
@@ -205,6 +345,28 @@ std::string formattedForm(std::string_view format, float value) {
   if (field.decimalPlaces > 0 && withoutZero.size() <= field.width())
     return rightAligned(withoutZero, field.width());
   return "%" + withZero;
+}
+
+std::optional<FieldText> formattedField(std::string_view format, float value) {
+  const NumberField field = parseField(format);
+  if (field.width() > widestField || field.decimalPlaces > widestDecimalPlaces) return std::nullopt;
+  if (!std::isfinite(value)) raiseError(ErrorNumber::overflow);
+  const ShortDecimal decimal = roundedShortDecimal(std::fabs(value), field.decimalPlaces);
+  const bool negative = value < 0;
+  const int integer = integerLength(decimal);
+  const size_t withZero = negative + std::max(integer, 1) + fractionLength(field);
+  const size_t withoutZero = negative + integer + fractionLength(field);
+  FieldText text;
+  FieldWriter out{text};
+  bool zero = true;
+  if (withZero > field.width()) {
+    zero = !(field.decimalPlaces > 0 && withoutZero <= field.width());
+    if (zero) out.put('%');
+  }
+  const size_t written = zero ? withZero : withoutZero;
+  for (size_t i = written; i < field.width(); ++i) out.put(' ');
+  writeNumber(out, decimal, field, negative, zero);
+  return text;
 }
 
 // --- Reading numbers from text ----------------------------------------------------------------

@@ -3,7 +3,9 @@
 // screens and files show numbers in exactly these forms.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,18 @@ std::string writeForm(float value);
 // A value right-aligned in a field of "#" digit positions with at most one "."; a value that does
 // not fit is written in full after a "%".
 std::string formattedForm(std::string_view format, float value);
+
+// A formatted field held in place: the most a field of at most 16 places can come to is a "%",
+// a sign, the 39 integer digits of the largest real, the point and six decimals.
+struct FieldText {
+  std::array<char, 48> chars{};
+  uint8_t size = 0;
+  std::string_view view() const { return {chars.data(), size}; }
+};
+// formattedForm's text made without printf and without the heap, for the fields written at every
+// cursor step: nullopt for a field of more than 16 places or more than six after the point, which
+// formattedForm writes. A format or value that formattedForm refuses is refused the same way.
+std::optional<FieldText> formattedField(std::string_view format, float value);
 
 // Text to number: blanks are skipped everywhere, reading stops at the first character that cannot
 // continue a number, "&H" and "&O" prefixes read hexadecimal and octal, no digits gives 0.

@@ -166,7 +166,10 @@ void printNumber(Machine& m, int16_t value) { printText(m, printForm(value)); }
 void printNumber(Machine& m, float value) { printText(m, printForm(value)); }
 
 void printFormatted(Machine& m, std::string_view format, float value) {
-  printText(m, formattedForm(format, value));
+  if (const std::optional<FieldText> field = formattedField(format, value))
+    printText(m, field->view());
+  else
+    printText(m, formattedForm(format, value));
 }
 
 // A new line below row 24 scrolls rows 1..24 and stays on row 24: row 25 never scrolls.

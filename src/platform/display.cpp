@@ -187,13 +187,18 @@ const uint8_t* blockBytes(std::span<const int16_t> block) {
 
 // --- text cells ---
 
-// A glyph row widened for mode 1: each font bit becomes a two-bit pixel of colour 3.
-uint16_t widenForMode1(uint8_t bits) {
-  uint16_t wide = 0;
-  for (int i = 7; i >= 0; --i) wide = static_cast<uint16_t>((wide << 2) | ((bits >> i) & 1 ? 3 : 0));
-  return wide;
-}
+// Every glyph row widened for mode 1, each font bit a two-bit pixel of colour 3: a cell is
+// drawn with one look-up a row, where widening bit by bit took more than the rest of the cell.
+constexpr std::array<uint16_t, 256> widenedRows = [] {
+  std::array<uint16_t, 256> rows{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int i = 7; i >= 0; --i)
+      rows[bits] = static_cast<uint16_t>(rows[bits] << 2 | ((bits >> i) & 1) * 3);
+  return rows;
+}();
 
+// A cell's eight pixel rows lie in pairs, the even row of each pair in the first half of video
+// memory and the odd one in the second, a row of bytes below the pair before.
 void drawCell(Machine& m, int row, int column, uint8_t code) {
   Display& display = m.display;
   if (display.mode == 0) {
@@ -201,15 +206,20 @@ void drawCell(Machine& m, int row, int column, uint8_t code) {
     return;
   }
   const Glyph& glyph = fontGlyph(code);
-  for (int i = 0; i < 8; ++i) {
-    const int offset = rowOffset((row - 1) * 8 + i);
-    if (display.mode == 2) {
-      display.memory[offset + column - 1] = glyph[i];
-    } else {
-      const uint16_t wide = widenForMode1(glyph[i]);
-      display.memory[offset + (column - 1) * 2] = static_cast<uint8_t>(wide >> 8);
-      display.memory[offset + (column - 1) * 2 + 1] = static_cast<uint8_t>(wide);
+  const int bytes = bitsPerPixel(display);
+  uint8_t* even = &display.memory[rowOffset((row - 1) * 8) + (column - 1) * bytes];
+  for (int pair = 0; pair < 4; ++pair, even += rowBytes) {
+    uint8_t* odd = even + 8192;
+    if (bytes == 1) {
+      even[0] = glyph[2 * pair];
+      odd[0] = glyph[2 * pair + 1];
+      continue;
     }
+    const uint16_t top = widenedRows[glyph[2 * pair]], bottom = widenedRows[glyph[2 * pair + 1]];
+    even[0] = static_cast<uint8_t>(top >> 8);
+    even[1] = static_cast<uint8_t>(top);
+    odd[0] = static_cast<uint8_t>(bottom >> 8);
+    odd[1] = static_cast<uint8_t>(bottom);
   }
 }
 

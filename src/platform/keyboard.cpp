@@ -3,7 +3,9 @@
 // trap), and every other key goes to the caller.
 #include "platform/keyboard.h"
 
+#include <cassert>
 #include <optional>
+#include <utility>
 
 #include "platform/machine.h"
 #include "platform/platform_error.h"
@@ -29,14 +31,26 @@ Trap& trapAt(Machine& m, int n) {
   return m.keyboard.traps[n - 1];
 }
 
-// A handler that returns leaves the interrupted step as it was, text cursor included.
+// The level is kept right however the handler ends, a Resume thrown included.
+struct HandlerLevel {
+  Keyboard& keyboard;
+  explicit HandlerLevel(Keyboard& k) : keyboard(k) { ++keyboard.handlerLevel; }
+  ~HandlerLevel() { --keyboard.handlerLevel; }
+};
+
+// A handler that returns leaves the interrupted step as it was, text cursor included; one that
+// ends the poll has finished that step, as one that unwinds to its loop has.
 void runHandler(Machine& m, int n) {
   Trap& trap = trapAt(m, n);
   trap.pending = false;
   if (!trap.handler) return;
   const int16_t row = m.display.textRow, column = m.display.textColumn;
   const bool cursorShown = m.display.textCursorShown;
-  trap.handler();
+  {
+    HandlerLevel level(m.keyboard);
+    trap.handler();
+  }
+  if (m.keyboard.pollEnded) return;
   m.display.textRow = row;
   m.display.textColumn = column;
   m.display.textCursorShown = cursorShown;
@@ -54,8 +68,12 @@ std::optional<std::string> takeJudgedKey(Machine& m) {
     if (n == 0) return key;
     Trap& trap = trapAt(m, n);
     if (trap.state == TrapState::Off) return key;
-    if (trap.state == TrapState::Stop) trap.pending = true;
-    else runHandler(m, n);
+    if (trap.state == TrapState::Stop) {
+      trap.pending = true;
+      continue;
+    }
+    runHandler(m, n);
+    if (m.keyboard.pollEnded) return std::nullopt;
   }
   return std::nullopt;
 }
@@ -87,7 +105,37 @@ void setTrapHandler(Machine& m, int n, TrapHandler handler) {
   trapAt(m, n).handler = std::move(handler);
 }
 
+bool allTrapsOn(const Machine& m) {
+  for (const Trap& trap : m.keyboard.traps)
+    if (trap.state != TrapState::On) return false;
+  return true;
+}
+
 std::string pollKey(Machine& m) { return takeJudgedKey(m).value_or(""); }
+
+// However the poll is left, a Resume thrown included, the level outside it holds again.
+std::string pollKeyOrEnd(Machine& m, bool& ended) {
+  struct EndableLevel {
+    Keyboard& keyboard;
+    int outer;
+    ~EndableLevel() {
+      keyboard.endableLevel = outer;
+      keyboard.pollEnded = false;
+    }
+  } endable{m.keyboard, std::exchange(m.keyboard.endableLevel, m.keyboard.handlerLevel + 1)};
+  std::string key = pollKey(m);
+  ended = m.keyboard.pollEnded;
+  return key;
+}
+
+bool canEndPoll(const Machine& m) {
+  return m.keyboard.handlerLevel > 0 && m.keyboard.handlerLevel == m.keyboard.endableLevel;
+}
+
+void endPoll(Machine& m) {
+  assert(canEndPoll(m));
+  m.keyboard.pollEnded = true;
+}
 
 std::string waitKey(Machine& m) {
   for (;;) {

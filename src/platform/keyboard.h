@@ -29,6 +29,9 @@ struct Trap {
 
 struct Keyboard {
   std::array<Trap, trapCount> traps;
+  int handlerLevel = 0;   // handlers running now, one inside another
+  int endableLevel = 0;   // the level of the handlers that may end the poll running them, or 0
+  bool pollEnded = false;
 };
 
 // Scan codes of the extended keys the program uses.
@@ -60,7 +63,17 @@ constexpr char controlCharacter(char letter) { return static_cast<char>(letter &
 void trapKey(Machine& m, int n, TrapState state);
 void trapAllKeys(Machine& m, TrapState state);
 void setTrapHandler(Machine& m, int n, TrapHandler handler);
+// The command loop polls with every trap on; every other wait holds or turns off some of them.
+bool allTrapsOn(const Machine& m);
 
 std::string pollKey(Machine& m);  // "" when no key is waiting
+// The look for a key of a loop that starts over once a handler has done its work: a handler that
+// it runs itself may end it with endPoll() instead of unwinding to the loop, and the poll returns
+// at once, with `ended` set and no key, leaving the text cursor where the handler put it.
+std::string pollKeyOrEnd(Machine& m, bool& ended);
+// True in a handler run by pollKeyOrEnd itself: not by a wait inside another handler, nor by a
+// trap turned on.
+bool canEndPoll(const Machine& m);
+void endPoll(Machine& m);
 std::string waitKey(Machine& m);
 void idleWait(Machine& m);  // sleeps until input arrives or a blink passes; never spins

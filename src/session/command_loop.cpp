@@ -344,7 +344,8 @@ bool keypadCommand(Program& p) {
 }
 
 // Traps are on only while the loop looks for a key; while it handles one they are held, so a
-// function key pressed meanwhile is delivered at the next look.
+// function key pressed meanwhile is delivered at the next look. A cursor key's handler ends the
+// look instead of resuming here: the loop's commonest key costs no unwinding.
 [[noreturn]] void pollKeys(Program& p) {
   SessionState& s = p.state;
   p.loopStarted = true;
@@ -352,7 +353,10 @@ bool keypadCommand(Program& p) {
     s.newAnchorX = s.anchorX;
     s.newAnchorY = s.anchorY;
     trapAllKeys(p.machine, TrapState::On);
-    s.keyText = pollKey(p.machine);
+    bool ended = false;
+    std::string key = pollKeyOrEnd(p.machine, ended);
+    if (ended) continue;  // a cursor key has moved the cursor
+    s.keyText = std::move(key);
     if (!s.keyText.empty()) break;
     idleWait(p.machine);
   }

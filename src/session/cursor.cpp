@@ -47,13 +47,20 @@ void writeDistance(Program& p) {
   printFormatted(p.machine, s.statusFormat, divideReal(d, s.scale));
 }
 
-[[noreturn]] void commit(Program& p) {
+void commit(Program& p) {
   SessionState& s = p.state;
   s.cursorX = s.newCursorX;
   s.cursorY = s.newCursorY;
   s.anchorX = s.newAnchorX;
   s.anchorY = s.newAnchorY;
-  resumeAt(ResumePoint::pollKeys);
+}
+
+// Nearly every cursor key comes from the command loop's own look for a key, which its handler
+// ends by returning: the loop starts its next look at once. Only a key taken anywhere else
+// goes back to polling by the resume, abandoning what was waiting for it.
+void backToPolling(Program& p) {
+  if (!canEndPoll(p.machine)) resumeAt(ResumePoint::pollKeys);
+  endPoll(p.machine);
 }
 
 // The old box is drawn over in the erase colour, the new one in the drawing colour.
@@ -65,7 +72,7 @@ void moveRubberBox(Program& p) {
           s.currentColour);
 }
 
-[[noreturn]] void sharedTail(Program& p) {
+void sharedTail(Program& p) {
   SessionState& s = p.state;
   writeDistance(p);
   if (s.cursorAction == CursorAction::rubberBox) {
@@ -81,12 +88,22 @@ void moveRubberBox(Program& p) {
   commit(p);
 }
 
-[[noreturn]] void stepCursor(Program& p, float dx, float dy) {
+void placeCursor(Program& p) {
+  SessionState& s = p.state;
+  float x = s.newCursorX;
+  wrapPoint(s, x, s.newCursorY);
+  s.newCursorX = static_cast<int16_t>(x);
+  writeStatusPosition(p);
+  sharedTail(p);
+}
+
+void stepCursor(Program& p, float dx, float dy) {
   SessionState& s = p.state;
   trapAllKeys(p.machine, TrapState::Stop);
   s.newCursorX = cint(s.cursorX + dx);
   s.newCursorY = s.cursorY + dy;
-  moveCursor(p);
+  placeCursor(p);
+  backToPolling(p);
 }
 
 }  // namespace
@@ -97,18 +114,15 @@ void cursorLeft(Program& p) { stepCursor(p, -p.state.stepX, 0); }
 void cursorRight(Program& p) { stepCursor(p, p.state.stepX, 0); }
 
 void moveCursor(Program& p) {
-  SessionState& s = p.state;
-  float x = s.newCursorX;
-  wrapPoint(s, x, s.newCursorY);
-  s.newCursorX = static_cast<int16_t>(x);
-  writeStatusPosition(p);
-  sharedTail(p);
+  placeCursor(p);
+  resumeAt(ResumePoint::pollKeys);
 }
 
 void moveAnchor(Program& p) {
   SessionState& s = p.state;
   wrapPoint(s, s.newAnchorX, s.newAnchorY);
   sharedTail(p);
+  resumeAt(ResumePoint::pollKeys);
 }
 
 void jumpCursor(Program& p) {
@@ -118,6 +132,7 @@ void jumpCursor(Program& p) {
   s.cursorY = s.newCursorY;
   showCursor(p);
   commit(p);
+  resumeAt(ResumePoint::pollKeys);
 }
 
 void speedKey(Program& p) {

@@ -6,6 +6,8 @@
 struct FunctionRow;
 struct Program;
 
+// The handlers of the cursor keys: each moves the cursor one step and goes back to polling,
+// returning when the command loop's own poll ran it and by the resume otherwise.
 void cursorUp(Program& p);
 void cursorLeft(Program& p);
 void cursorRight(Program& p);

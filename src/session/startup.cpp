@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "errors/error_trap.h"
@@ -147,7 +148,7 @@ void startUp(Program& p) {
   setScreenMode(m, 2);
   clearScreen(m);
   showSoftKeys(m, false);
-  printText(m, "MERIGRAF   Version 2.1   drawing and drafting");
+  printText(m, "MERIGRAF   Version " + std::string(programVersion) + "   drawing and drafting");
   newLine(m);
   SessionState& s = p.state;
   s = SessionState{};

@@ -2,7 +2,12 @@
 // cursor image, the settings summary and the scale dialogue.
 #pragma once
 
+#include <string_view>
+
 struct Program;
+
+// The program's own version, which the start-up screen shows.
+constexpr std::string_view programVersion = "2.1";
 
 // Runs the start-up and ends by entering the command loop (it never returns).
 [[noreturn]] void startUp(Program& p);

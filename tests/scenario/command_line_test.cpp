@@ -2,15 +2,20 @@
 // and status 2, before anything is written; only a command line that is not made of the options
 // gets the usage text; a snapshot that cannot be written ends the run with one line, status 1.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scenario.h"
+#include "session/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -112,7 +117,9 @@ TEST(CommandLine, VersionAndHelpAnswerOnStandardOutput) {
   Scenario scenario;
   const Outcome version = runProgram(scenario, "--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(version.out.starts_with("merigraf ")) << version.out;
+  EXPECT_TRUE(version.out.starts_with("merigraf " MERIGRAF_VERSION " ")) << version.out;
+  EXPECT_NE(version.out.find("version " + std::string(programVersion)), std::string::npos)
+      << "the version the start-up screen shows: " << version.out;
   EXPECT_EQ(lineCount(version.out), 1);
   EXPECT_EQ(version.errors, "");
   const Outcome help = runProgram(scenario, "--help");
@@ -162,6 +169,61 @@ TEST(CommandLine, ASnapshotThatCannotBeWrittenEndsTheRunWithOneLine) {
   const RunResult result = scenario.run("n {shot shots}");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, "merigraf: cannot write " + (scenario.work / "shots").string() + ": Is a directory\n");
+}
+
+// A home folder named on the command line is the user's: filled with the shipped files only when
+// it is new or empty, never when it holds files of its own.
+TEST(CommandLine, AnEmptyHomeIsFilledAndAFolderOfOtherFilesIsNot) {
+  Scenario scenario;
+  scenario.write("keys.txt", "n {state s.json}");
+  const fs::path empty = scenario.root / "empty", other = scenario.root / "other";
+  fs::create_directories(empty);
+  fs::create_directories(other);
+  std::ofstream(other / "notes.txt") << "mine";
+  const Outcome filled = runProgram(scenario, "--home '" + empty.string() + "' --keys keys.txt");
+  EXPECT_EQ(filled.status, 0) << filled.errors;
+  for (const char* file : {"vesk.dft", "vesk.hlp", "mergf.dft", "prntr1.tbl", "a", "b", "printer"})
+    EXPECT_TRUE(fs::exists(empty / file)) << file;
+  EXPECT_NE(scenario.read("s.json"), "");
+
+  const Outcome refused = runProgram(scenario, "--home '" + other.string() + "' --keys keys.txt");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.errors, "merigraf: vesk.dft is missing from the home folder " + other.string() +
+                                " (File not found)\n");
+  EXPECT_FALSE(fs::exists(other / "vesk.dft"));
+}
+
+// Two texts accepted, the second not yet in the workspace, and a turn of a billion steps running:
+// Ctrl-C ends the program with 130 once the accepted drawing is in the workspace files.
+TEST(CommandLine, CtrlCKeepsTheDrawingAndEndsWithStatus130) {
+  const std::string texts = "y 10 {Enter} m {Enter} {F6} t AB {Enter} y {F9} {Down*5} {F6} t CD {Enter} y ";
+  Scenario reference;
+  ASSERT_EQ(reference.run(texts + "u").status, 0);
+  Scenario scenario;
+  scenario.write("keys.txt", texts + "{shot accepted.png} {F1} {Alt-R} {Enter} {Right*30} {Enter} n "
+                                     "1000000000 {Enter} 0.0001 {Enter}");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(scenario.work.c_str()) != 0) _exit(127);
+    execl(MERIGRAF_BINARY, MERIGRAF_BINARY, "--home", scenario.home.c_str(), "--keys", "keys.txt",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The shot is taken when the program asks for the first key of the turn.
+  for (int tries = 0; tries < 600 && !fs::exists(scenario.work / "accepted.png"); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string workspace = "b/wrkspc.scn";
+  std::ifstream kept(scenario.home / workspace, std::ios::binary), wanted(reference.home / workspace, std::ios::binary);
+  const std::string keptBytes{std::istreambuf_iterator<char>(kept), {}};
+  const std::string wantedBytes{std::istreambuf_iterator<char>(wanted), {}};
+  ASSERT_EQ(keptBytes.size(), 16392u);
+  EXPECT_TRUE(keptBytes == wantedBytes) << "the workspace holds the drawing as accepted";
 }
 
 }  // namespace

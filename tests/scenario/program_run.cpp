@@ -22,6 +22,7 @@ void playKeys(Program& program, std::string_view keys, const std::filesystem::pa
   script->items = parseKeyScript(keys);
   script->baseFolder = work;
   script->programState = [&program] { return sessionStateJson(program); };
+  script->cursorView = [&s = program.state] { return CursorView{s.cursorX, s.cursorY, s.stepX, s.stepY}; };
   attachKeyScript(program.machine, script);
 }
 

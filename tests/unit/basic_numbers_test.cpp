@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "platform/platform_error.h"
 #include "test_support.h"
@@ -186,6 +190,60 @@ TEST(FormattedForm, RefusesFormatsWithoutADigitField) {
   const char* formats[] = {"", ".", "#.#.#", "#,###", "$##"};
   for (const char* format : formats)
     EXPECT_EQ(errorOf([&] { formattedForm(format, 1); }), 5) << '"' << format << '"';
+}
+
+// The field written in place against formattedForm: every field the program prints and the
+// widest the in-place form takes, over the reals at every edge of the rounding (powers of ten and
+// their neighbours, halves at each decimal, nines that carry, the largest and the tiniest reals),
+// the positions and distances the status row shows, and random reals of every size.
+std::vector<float> edgeReals() {
+  std::vector<float> values = {0, 1e-30f, std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::max(), 0x1p-21f, 0x1p-22f,
+                               0.99999994f, 9999999.5f, 12345678, 0.1f, 1.0f / 3};
+  for (int exponent = -8; exponent <= 37; ++exponent)
+    for (double digits : {1.0, 5.0, 9.5, 9.95, 9.995, 9.9995, 9.99995, 9.999995, 1.2345675})
+      values.push_back(static_cast<float>(digits * std::pow(10.0, exponent)));
+  const size_t edges = values.size();
+  for (size_t i = 0; i < edges; ++i) {
+    values.push_back(std::nextafter(values[i], 0.0f));
+    if (const float above = std::nextafter(values[i], floatInfinity); std::isfinite(above))
+      values.push_back(above);
+  }
+  for (int x = 0; x <= 640; ++x)
+    for (float scale : {64.0f, 32.0f, 1.0f, 2.0f, 0.5f, 21.333334f, 0.0123f, 3e-4f})
+      values.push_back(x / scale);
+  std::mt19937 random(22);
+  std::uniform_int_distribution<uint32_t> bits(0, 0x7F7FFFFF);  // every finite magnitude
+  std::uniform_real_distribution<float> near(0, 2000);
+  for (int i = 0; i < 10000; ++i) {
+    values.push_back(std::bit_cast<float>(bits(random)));
+    values.push_back(near(random));
+  }
+  for (size_t i = 0, all = values.size(); i < all; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+TEST(FormattedField, WritesWhatFormattedFormWrites) {
+  const char* formats[] = {"#",      "##",     "##.###", "###.##",           "####.#",  "#####.",
+                           "######", ".##",    "#.#",    "################", ".######", "#.######",
+                           "#########.######"};
+  const std::vector<float> values = edgeReals();
+  for (const char* format : formats)
+    for (float value : values) {
+      const std::optional<FieldText> field = formattedField(format, value);
+      ASSERT_TRUE(field) << format;
+      ASSERT_EQ(field->view(), formattedForm(format, value))
+          << format << " " << std::hexfloat << value;
+    }
+}
+
+TEST(FormattedField, RefusesWhatFormattedFormRefusesAndLeavesWideFieldsToIt) {
+  for (const char* format : {"", ".", "#.#.#", "$##"})
+    EXPECT_EQ(errorOf([&] { formattedField(format, 1); }), 5) << '"' << format << '"';
+  for (float value : {floatInfinity, -floatInfinity, floatNaN})
+    EXPECT_EQ(errorOf([&] { formattedField("##.###", value); }), 6) << value;
+  for (const char* format : {"#.#######", "#################"})
+    EXPECT_FALSE(formattedField(format, 1)) << format;
 }
 
 TEST(TextToNumber, ReadsUntilTheNumberCannotContinue) {

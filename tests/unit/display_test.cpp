@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -380,6 +381,40 @@ TEST(DisplayText, GlyphsAreDrawnInTheTextColourOnColourZero) {
                   glyph[i] & (0x80 >> j) ? textColour(m.display) : 0)
             << "mode " << mode << " glyph pixel " << i << "," << j;
     EXPECT_EQ(cellCharacter(m, 3, 5), 'A');
+  }
+}
+
+// Every glyph written into a cell against the same glyph set pixel by pixel, on a screen busy in
+// every colour of the mode, at the corners and edges of the screen, on the bottom row and at odd
+// and even columns: the cell shows the glyph in the text colour on colour 0, and nothing else on
+// the screen changes.
+TEST(DisplayText, EveryGlyphIsDrawnAsSettingItsPixelsWouldDrawIt) {
+  struct Place {
+    int16_t row, column;  // column 0 is the last column of the mode
+  };
+  const Place places[] = {{1, 1}, {1, 0}, {2, 2}, {12, 17}, {13, 30}, {24, 1}, {25, 1}, {25, 0}};
+  for (int16_t mode : {1, 2}) {
+    MachineInMode drawn(mode), reference(mode);
+    paintPattern(drawn, 0, 0, screenWidth(drawn.display), 200, mode);
+    const auto picture = drawn.display.memory;
+    for (const Place& place : places) {
+      const int16_t column = place.column != 0 ? place.column : textColumns(drawn.display);
+      for (int code = 0; code < 256; ++code) {
+        drawn.display.memory = reference.display.memory = picture;
+        writeCell(drawn, place.row, column, static_cast<uint8_t>(code));
+        const Glyph& glyph = fontGlyph(static_cast<uint8_t>(code));
+        for (int i = 0; i < 8; ++i)
+          for (int j = 0; j < 8; ++j)
+            setPixel(reference, int16_t((column - 1) * 8 + j), int16_t((place.row - 1) * 8 + i),
+                     glyph[i] & (0x80 >> j) ? textColour(reference.display) : 0);
+        const auto& memory = drawn.display.memory;
+        const auto differs =
+            std::mismatch(memory.begin(), memory.end(), reference.display.memory.begin()).first;
+        ASSERT_EQ(differs - memory.begin(), videoMemorySize)
+            << "first byte that differs; mode " << mode << " row " << place.row << " column "
+            << column << " code " << code;
+      }
+    }
   }
 }
 

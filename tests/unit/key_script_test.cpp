@@ -128,6 +128,18 @@ TEST(KeyScriptParse, SnapshotsNameTheirFiles) {
   }
 }
 
+TEST(KeyScriptParse, AClickNamesAPixel) {
+  const auto items = parseKeyScript("{Click 12 34} {click\t319  199}");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].step, ScriptStep::Click);
+  EXPECT_EQ(items[0].pixel.x, 12);
+  EXPECT_EQ(items[0].pixel.y, 34);
+  EXPECT_EQ(items[1].pixel.x, 319);
+  EXPECT_EQ(items[1].pixel.y, 199);
+  for (const char* script : {"{Click}", "{Click 12}", "{Click 1 2 3}", "{Click a b}", "{Click -1 5}", "{Click 1.5 2}"})
+    EXPECT_THROW(parseKeyScript(script), KeyScriptError) << script;
+}
+
 // --- snapshots ---
 
 class KeyScriptSnapshot : public ::testing::Test {

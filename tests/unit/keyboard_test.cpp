@@ -107,6 +107,67 @@ TEST(KeyboardTraps, AHandlerLeavesTheTextCursorWhereItWas) {
   EXPECT_EQ(m.display.textColumn, 1);
 }
 
+// Only a handler that the looping poll runs itself may end it; one run by a wait inside another
+// handler, or by a trap turned on, must go back its own way.
+TEST(KeyboardTraps, AHandlerMayEndOnlyThePollThatRanIt) {
+  struct Case {
+    const char* keys;
+    std::function<void(Machine&)> f1;  // what F1's handler does before Up's handler runs
+    bool upEnds;
+  };
+  const Case cases[] = {
+      {"{Up} x", [](Machine&) {}, true},
+      {"{F1} {Up} y x", [](Machine& m) { EXPECT_EQ(waitKey(m), "y"); }, false},
+      {"{F1} x",
+       [](Machine& m) {
+         trapKey(m, trap::up, TrapState::Stop);
+         feed(m, "{Up}");
+         EXPECT_EQ(pollKey(m), "");
+         trapKey(m, trap::up, TrapState::On);
+         feed(m, "x");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    setScreenMode(m, 2);
+    bool upCouldEnd = false;
+    setTrapHandler(m, 1, [&] { c.f1(m); });
+    setTrapHandler(m, trap::up, [&] {
+      upCouldEnd = canEndPoll(m);
+      locateText(m, 25, 10);
+      if (upCouldEnd) endPoll(m);
+    });
+    trapAllKeys(m, TrapState::On);
+    feed(m, c.keys);
+    bool ended = true;
+    const std::string key = pollKeyOrEnd(m, ended);
+    EXPECT_EQ(upCouldEnd, c.upEnds) << c.keys;
+    EXPECT_EQ(ended, c.upEnds) << c.keys;
+    EXPECT_EQ(key, c.upEnds ? "" : "x") << c.keys;
+    // An ended poll leaves the text cursor where the handler put it, as an unwinding handler does.
+    EXPECT_EQ(m.display.textColumn, c.upEnds ? 10 : 1) << c.keys;
+    EXPECT_FALSE(canEndPoll(m)) << c.keys;
+    EXPECT_EQ(pollKey(m), c.upEnds ? "x" : "") << c.keys;
+  }
+}
+
+TEST(KeyboardTraps, AThrowLeavesNoPollToEnd) {
+  Machine m;
+  setTrapHandler(m, trap::up, [&m] {
+    EXPECT_TRUE(canEndPoll(m));
+    throw 7;
+  });
+  trapAllKeys(m, TrapState::On);
+  feed(m, "{Up}");
+  bool ended = false;
+  EXPECT_THROW(pollKeyOrEnd(m, ended), int);
+  setTrapHandler(m, trap::up, [&m] { EXPECT_FALSE(canEndPoll(m)); });
+  feed(m, "{Up} x");
+  EXPECT_EQ(waitKey(m), "x");
+  EXPECT_EQ(m.keyboard.handlerLevel, 0);
+}
+
 // The print-screen key prints the screen wherever the program takes keys, and is never a key.
 // The text screen is blank but for the "? " of the line input: 25 line ends and a form feed.
 TEST(KeyboardKeys, PrintScreenPrintsTheScreenAndGivesNoKey) {

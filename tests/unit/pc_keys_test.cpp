@@ -65,6 +65,10 @@ TEST(PcKeys, PressesGiveThePcKeys) {
       PressCase{"Ctrl with the keypad's Home", SDLK_KP_7, KMOD_LCTRL, extended(0x77)},
       PressCase{"PrtSc", SDLK_PRINTSCREEN, KMOD_NONE, extended(0x37)},
       PressCase{"Shift-PrtSc is PrtSc", SDLK_PRINTSCREEN, KMOD_LSHIFT, extended(0x37)},
+      PressCase{"Shift+F12 is PrtSc", SDLK_F12, KMOD_RSHIFT, extended(0x37)},
+      PressCase{"F12 is the window's", SDLK_F12, KMOD_NONE, ""},
+      PressCase{"Ctrl+F12 is the window's", SDLK_F12, KMOD_LCTRL, ""},
+      PressCase{"F11 is the window's", SDLK_F11, KMOD_LSHIFT, ""},
   };
   for (const PressCase& c : cases) EXPECT_EQ(pcKeyOfPress(c.key, c.modifiers), c.expected) << c.what;
 }

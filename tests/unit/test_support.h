@@ -40,12 +40,7 @@ inline std::string fileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The command loop polls with every trap on; every other wait holds or turns off some of them.
-inline bool pollingForCommand(const Machine& m) {
-  for (const Trap& trap : m.keyboard.traps)
-    if (trap.state != TrapState::On) return false;
-  return true;
-}
+inline bool pollingForCommand(const Machine& m) { return allTrapsOn(m); }
 
 inline void feed(Machine& m, std::string_view keys) {
   auto script = std::make_shared<KeyScript>();

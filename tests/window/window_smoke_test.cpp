@@ -1,9 +1,10 @@
 // The window on a virtual X server: a short session typed with real key events (the scale
 // dialogue, cursor moves, F8, a page key, text typed into the drawing) shows the same picture as
 // the key script of the same keys, also after F11 asked for a full screen that no window manager
-// makes; F12 saves that picture at 4:3; closing the window keeps the accepted drawing in the
-// workspace files, and nothing but the saved pictures' names is written on the way. A turn of
-// very many steps is shown as it is drawn, and the close box ends it.
+// makes; F12 saves that picture at 4:3; PrtSc and Shift+F12 print the screen; closing the window
+// keeps the accepted drawing in the workspace files, and nothing but the saved pictures' names is
+// written on the way. A click and the wheel do what the keys they stand for do, and Ctrl-C ends
+// with status 130. A turn of very many steps is shown as it is drawn, and the close box ends it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -121,6 +122,20 @@ struct XServer {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   ~XServer() { stop(process); }
+};
+
+// A window manager on the virtual X server, which frames the windows with a title bar, and which
+// is ready once it has told the root window who it is.
+struct WindowManager {
+  Child process;
+
+  explicit WindowManager(const fs::path& log) {
+    process.pid = spawn({"openbox"}, log);
+    for (const auto end = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(50ms))
+      if (commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return;
+  }
+  ~WindowManager() { stop(process); }
 };
 
 struct WindowProgram {
@@ -326,7 +341,7 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
 
   const fs::path reference = folders.home("reference");
   std::ofstream(folders.root / "keys.txt") << scriptOf(moving) << "{shot moved.png}\n"
-                                           << scriptOf(typing) << "{shot typed.png} {PrtSc} u\n";
+                                           << scriptOf(typing) << "{shot typed.png} {PrtSc} {PrtSc} u\n";
   ASSERT_NO_FATAL_FAILURE(playKeys(folders, reference));
 
   XServer server(folders.root / "xvfb.log");
@@ -335,7 +350,7 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
   WindowProgram program;
   program.process.pid = spawn({MERIGRAF_BINARY, "--home", home.string()}, folders.root / "window.log");
 
-  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF '");
   window = window.substr(0, window.find('\n'));
   ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
@@ -384,15 +399,21 @@ TEST(Window, TypedKeysShowWhatTheKeyScriptShowsAndClosingKeepsTheDrawing) {
             0)
       << "pixels that differ from the key script's picture";
 
-  // The host's print-screen key prints the screen as the script's {PrtSc} does.
-  press({{"key Print", "{PrtSc}"}});
-  const fs::path page = home / "printer" / "job-0001.prn";
-  const std::string printed = readFile(reference / "printer" / "job-0001.prn");
-  for (const auto end = std::chrono::steady_clock::now() + patience;
-       readFile(page).size() < printed.size() && std::chrono::steady_clock::now() < end;)
-    std::this_thread::sleep_for(100ms);
-  EXPECT_FALSE(printed.empty());
-  EXPECT_TRUE(readFile(page) == printed) << "the page printed in the window";
+  // The host's print-screen key and Shift+F12, which the desktops leave to the window, print the
+  // screen as the script's {PrtSc} does.
+  const std::pair<const char*, const char*> printKeys[] = {{"key Print", "job-0001.prn"},
+                                                           {"key shift+F12", "job-0002.prn"}};
+  for (const auto& [key, job] : printKeys) {
+    press({{key, "{PrtSc}"}});
+    const fs::path page = home / "printer" / job;
+    const std::string printed = readFile(reference / "printer" / job);
+    for (const auto end = std::chrono::steady_clock::now() + patience;
+         readFile(page).size() < printed.size() && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(printed.empty());
+    EXPECT_TRUE(readFile(page) == printed) << "the page printed in the window by " << job;
+  }
+  EXPECT_FALSE(fs::exists(home / "merigraf-0002.png")) << "Shift+F12 saved a picture as F12 does";
 
   const std::string workspace = "b/wrkspc.scn";
   const std::string accepted = drawingRows(readFile(reference / workspace).substr(7));
@@ -422,7 +443,7 @@ TEST(Window, TheCommandLineChoosesTheSizeAndTheScaling) {
   WindowProgram program;
   program.process.pid = spawn({MERIGRAF_BINARY, "--home", home.string(), "--window=900x700", "--scale", "integer"},
                               folders.root / "window.log");
-  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF '");
   window = window.substr(0, window.find('\n'));
   ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
@@ -433,6 +454,94 @@ TEST(Window, TheCommandLineChoosesTheSizeAndTheScaling) {
                            Scaling::Integer),
             0)
       << "pixels that differ from the key script's picture, 640 x 400 in the window";
+}
+
+// A click takes the cursor to the pixel under the pointer as {Click} does, a notch of the wheel
+// towards the user scrolls a quarter screen down as Ctrl-PgDn does, and Ctrl-C in the terminal
+// ends the program with 130.
+TEST(Window, AClickAndTheWheelAreTheirKeysAndCtrlCEndsWith130) {
+  Folders folders;
+  const fs::path reference = folders.home("reference");
+  std::ofstream(folders.root / "keys.txt") << "n {Ctrl-PgDn} {Click 40 30} {F7} c {Click 230 160} {shot clicked.png}\n";
+  ASSERT_NO_FATAL_FAILURE(playKeys(folders, reference));
+
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  WindowProgram program;
+  program.process.pid = spawn({MERIGRAF_BINARY, "--home", folders.home("window").string()}, folders.root / "window.log");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF '");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+  const Picture seen = grab(window, folders.root / "first.xwd");
+  ASSERT_GE(seen.width, 320);
+  const PictureArea area = pictureArea(seen.width, seen.height);
+  // The middle of a 320-pixel screen's pixel in the window.
+  const auto pointAt = [&area](int x, int y) {
+    return std::to_string(area.x + (2 * x + 1) * area.width / 640) + " " +
+           std::to_string(area.y + (2 * y + 1) * area.height / 400);
+  };
+  const auto pointer = [&window](const std::string& what) {
+    const std::string command = "xdotool " + what;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  };
+
+  press({{"key n", ""}});
+  pointer("mousemove --sync --window " + window + " " + pointAt(40, 30) + " click 5");
+  pointer("click 1");
+  press({{"key F7", ""}, {"type c", ""}});
+  pointer("mousemove --sync --window " + window + " " + pointAt(230, 160) + " click 1");
+  EXPECT_EQ(waitForPicture(window, monitorPicture(readPng(folders.root / "clicked.png")), folders.root / "clicked.xwd"), 0)
+      << "pixels that differ from the key script's picture";
+
+  kill(program.process.pid, SIGINT);
+  EXPECT_EQ(waitForExit(program.process, 5s), 130) << readFile(folders.root / "window.log");
+}
+
+// The numbers of an X property such as "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5".
+std::vector<int> propertyNumbers(const std::string& line) {
+  std::vector<int> numbers;
+  std::istringstream values(line.substr(line.find('=') + 1));
+  for (std::string value; std::getline(values, value, ',');) numbers.push_back(std::stoi(value));
+  return numbers;
+}
+
+int xwininfoValue(const std::string& info, const std::string& name) {
+  const size_t at = info.find(name + ":");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + name.size() + 1));
+}
+
+// A first window asked larger than the desktop is framed whole on it, its title bar in reach.
+TEST(Window, AFirstWindowLargerThanTheDesktopStaysOnIt) {
+  for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop", "xwininfo"})
+    ASSERT_TRUE(onPath(tool)) << tool << " is missing: scripts/setup-machine.sh installs it";
+  Folders folders;
+  XServer server(folders.root / "xvfb.log");
+  ASSERT_FALSE(server.display.empty()) << readFile(folders.root / "xvfb.log");
+  WindowManager manager(folders.root / "openbox.log");
+  WindowProgram program;
+  program.process.pid = spawn({MERIGRAF_BINARY, "--home", folders.home("window").string(), "--window", "5000x5000"},
+                              folders.root / "window.log");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF '");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
+  std::vector<int> frame;  // left, right, top, bottom
+  for (const auto end = std::chrono::steady_clock::now() + patience;
+       frame.size() != 4 && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    const std::string extents = commandOutput("xprop -id " + window + " _NET_FRAME_EXTENTS");
+    if (extents.find('=') != std::string::npos) frame = propertyNumbers(extents);
+  }
+  ASSERT_EQ(frame.size(), 4u) << "the window manager framed no window";
+  EXPECT_GT(frame[2], 0) << "a title bar";
+  std::this_thread::sleep_for(300ms);  // the frame is known before the window is fitted into it
+  const std::string info = commandOutput("xwininfo -id " + window);
+  const int x = xwininfoValue(info, "Absolute upper-left X"), y = xwininfoValue(info, "Absolute upper-left Y");
+  const int width = xwininfoValue(info, "Width"), height = xwininfoValue(info, "Height");
+  EXPECT_GE(x - frame[0], 0) << info;
+  EXPECT_GE(y - frame[2], 0) << "the title bar is above the screen: " << info;
+  EXPECT_LE(x + width + frame[1], 1024) << info;
+  EXPECT_LE(y + height + frame[3], 768) << info;
+  EXPECT_GE(width, 1000) << "the window is as large as the desktop lets it be: " << info;
 }
 
 // A text turned by a ten-thousandth of a degree a step, a billion times: the copies fan out for
@@ -456,7 +565,7 @@ TEST(Window, ALongTurnIsShownAsItIsDrawnAndTheCloseBoxEndsIt) {
   WindowProgram program;
   program.process.pid =
       spawn({MERIGRAF_BINARY, "--home", folders.home("window").string()}, folders.root / "window.log");
-  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF$'");
+  std::string window = commandOutput("timeout 10 xdotool search --sync --name '^MERIGRAF '");
   window = window.substr(0, window.find('\n'));
   ASSERT_FALSE(window.empty()) << readFile(folders.root / "window.log");
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);

@@ -1,3 +1,4 @@
+// Each format's decoder feeds the same reduction; the table below is where a build chooses them.
 #include "frontend/picture_import.h"
 
 #include <algorithm>

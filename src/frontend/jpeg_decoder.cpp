@@ -22,8 +22,10 @@
 
 namespace {
 
-// What the coefficients of a JPEG of several scans may take.
-constexpr long mostScanMemory = 40L << 20;
+// What the coefficients of a JPEG of several scans may take: as much as a picture decoded whole
+// (4 bytes a pixel of mostWholePixels), since such a JPEG is held whole as it is read. A 12
+// megapixel one with colour at every pixel takes 72 MB.
+constexpr long mostScanMemory = 4 * mostWholePixels;
 
 struct JpegFailure {
   jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is one to the whole

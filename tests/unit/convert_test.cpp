@@ -84,8 +84,9 @@ class ConvertTest : public ::testing::Test {
     return m;
   }
 
-  // A PNG whose header gives 40 000 x 40 000 pixels, and a JPEG whose frame gives 60 000 x 50 000,
-  // each over a few bytes of picture.
+  // A PNG whose header gives 40 000 x 40 000 pixels, a JPEG whose frame gives 60 000 x 50 000 and a
+  // progressive one with colour at every pixel whose frame gives 8000 x 6000, whose coefficients,
+  // 3 x 128 bytes a block of 8 x 8 pixels, take 288 000 000 bytes: each over a few bytes of picture.
   void writeLargePictureHeaders() const {
     const auto chunk = [](const std::string& type, const std::string& data) {
       const std::string body = type + data;
@@ -96,11 +97,15 @@ class ConvertTest : public ::testing::Test {
     };
     const std::string size("\0\0\x9C\x40\0\0\x9C\x40\x01\0\0\0\0", 13);
     putFile(at("huge.png"), "\x89PNG\r\n\x1A\n" + chunk("IHDR", size) + chunk("IDAT", "") + chunk("IEND", ""));
-    writeJpegRows(at("huge.jpg"), {16, 16}, [](int, uint8_t* row) { std::fill_n(row, 48, 128); });
-    std::string jpeg = fileBytes(at("huge.jpg"));
-    const size_t frame = jpeg.find("\xFF\xC0");
-    jpeg.replace(frame + 5, 4, std::string("\xC3\x50\xEA\x60", 4));  // height, then width, high byte first
-    putFile(at("huge.jpg"), jpeg);
+    const auto jpegFramed = [&](const std::string& name, const JpegShape& shape, const std::string& frame,
+                                const std::string& size) {
+      writeJpegRows(at(name), shape, [](int, uint8_t* row) { std::fill_n(row, 48, 128); });
+      std::string jpeg = fileBytes(at(name));
+      jpeg.replace(jpeg.find(frame) + 5, 4, size);  // height, then width, high byte first
+      putFile(at(name), jpeg);
+    };
+    jpegFramed("huge.jpg", {16, 16}, "\xFF\xC0", std::string("\xC3\x50\xEA\x60", 4));
+    jpegFramed("progressive.jpg", {16, 16, 75, true, true}, "\xFF\xC2", std::string("\x17\x70\x1F\x40", 4));
   }
 
   // A PNG and a JPEG of varied pixels, each with its second half taken away.
@@ -242,15 +247,17 @@ TEST_F(ConvertTest, APictureBecomesAFigureInEachFormAndBack) {
   EXPECT_EQ(std::count(wide.pixels.begin(), wide.pixels.end(), white), 640 * 42);
 }
 
-// JPEG, GIF and BMP come in through the same reader and fitting; a JPEG's colours are near, not
-// exact, so the rows beside the edge between black and white are left out.
+// JPEG (progressive too), GIF and BMP come in through the same fitting; a JPEG's colours are near,
+// not exact, so the rows beside the edge between black and white are left out.
 TEST_F(ConvertTest, JpegGifAndBmpPicturesAreReadToo) {
   std::vector<uint8_t> rgb;
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) rgb.insert(rgb.end(), {uint8_t(y < 120 ? 0 : 255), uint8_t(y < 120 ? 0 : 255), uint8_t(y < 120 ? 0 : 255)});
   ASSERT_TRUE(stbi_write_bmp(at("in.bmp").c_str(), 320, 240, 3, rgb.data()));
   ASSERT_TRUE(stbi_write_jpg(at("in.jpg").c_str(), 320, 240, 3, rgb.data(), 95));
-  for (const std::string name : {"in.bmp", "in.jpg"}) {
+  writeJpegRows(at("progressive.jpeg"), {320, 240, 95, true},
+                [&](int y, uint8_t* row) { std::copy_n(&rgb[size_t(y) * 320 * 3], 320 * 3, row); });
+  for (const std::string name : {"in.bmp", "in.jpg", "progressive.jpeg"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(convert({name, "out.scn", "--mode", "2", "--dither", "none"}).status, 0);
     const std::vector<int16_t> colours = screenColours(*screenOf("out.scn", 2));
@@ -355,10 +362,6 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   putFile(at("huge.gif"), std::string("GIF89a\x00\x2A\x00\x42\x00\x00\x00", 13));
   writeLargePictureHeaders();
   writeCutPictures();
-  // Reading one of several scans keeps every block's coefficients: 3 x 128 bytes a block here.
-  writeJpegRows(at("progressive.jpg"), {3000, 2400, 75, true, true}, [](int y, uint8_t* row) {
-    for (int x = 0; x < 3000; ++x) std::fill_n(row + 3 * x, 3, uint8_t(x ^ y));
-  });
   putFile(at("kept.png"), "what was there");
   putFile(at("kept.scn"), "what was there");
   putFile(at("empty.prn"), "");
@@ -386,7 +389,7 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
       {"a JPEG of too many pixels", {"huge.jpg", "kept.scn"}, 1,
        "huge.jpg: a picture of 60000 x 50000 pixels, more than the 1073741824 the converter takes"},
       {"a progressive JPEG too large", {"progressive.jpg", "kept.scn"}, 1,
-       "progressive.jpg: a progressive JPEG of 3000 x 2400 pixels, which takes 41 MB to read, more than the 40 MB "
+       "progressive.jpg: a progressive JPEG of 8000 x 6000 pixels, which takes 274 MB to read, more than the 128 MB "
        "the converter gives it"},
       {"PNG cut short", {"cut.png", "kept.scn"}, 1,
        "cut.png: cannot be read as a PNG picture: the file ends before the picture does"},

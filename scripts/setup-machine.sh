@@ -6,11 +6,12 @@
 set -eu
 
 # The compiler and build tools, and the libraries that the program itself links.
-RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libjpeg62-turbo-dev libstb-dev libsdl2-dev libx11-dev"
+RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libjpeg62-turbo-dev libstb-dev libcairo2-dev libsdl2-dev libx11-dev"
 
 # The tests and benchmarks; the window tests run under a virtual X server with a window manager,
-# typed into with xdotool, looked at with xwd, xprop and xwininfo.
-TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox"
+# typed into with xdotool, looked at with xwd, xprop and xwininfo; the PDF tests read the PDFs
+# with poppler's pdfinfo, pdfimages and pdftoppm.
+TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox poppler-utils"
 # The fuzz targets are built by clang, with its libFuzzer and sanitizer runtimes.
 TEST_PACKAGES="$TEST_PACKAGES clang libclang-rt-14-dev"
 # The package tests: CPack's dependency lookup, lintian, the desktop entry, AppStream and manual

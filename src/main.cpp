@@ -22,9 +22,12 @@
 #include <vector>
 
 #include "frontend/convert.h"
+#include "frontend/home_settings.h"
 #include "frontend/interruption.h"
 #include "frontend/key_script.h"
+#include "frontend/paper_pdf.h"
 #include "frontend/paper_printer.h"
+#include "frontend/print_command.h"
 #include "frontend/sdl_window.h"
 #include "platform/disk.h"
 #include "platform/machine.h"
@@ -40,8 +43,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view synopsis =
-    "usage: merigraf [--home DIR] [--drive L=DIR] [--printer FILE] [--keys FILE|-]\n"
-    "                [--scale sharp|integer|smooth] [--fullscreen] [--window WxH]\n"
+    "usage: merigraf [--home DIR] [--drive L=DIR] [--printer FILE] [--print-command CMD]\n"
+    "                [--keys FILE|-] [--scale sharp|integer|smooth] [--fullscreen] [--window WxH]\n"
     "                [--fault printer=timeout|fault|paper] [--fault L=full|protect|notready]\n"
     "                [--version] [--help]\n"
     "       merigraf convert IN OUT [--mode 1|2] ...   (merigraf convert --help says how)\n";
@@ -53,6 +56,9 @@ constexpr std::string_view optionHelp =
     "                   Default: $XDG_DATA_HOME/merigraf or ~/.local/share/merigraf.\n"
     "  --drive L=DIR    maps drive letter L to the folder DIR.\n"
     "  --printer FILE   appends every printer job to FILE instead of the home's printer folder.\n"
+    "  --print-command CMD  runs CMD with the PDF of each printer job as its last argument, for\n"
+    "                   example \"lp -d office\"; split into words as a shell would, never run by\n"
+    "                   one. Also print-command = CMD in merigraf.ini of the home folder.\n"
     "  --keys FILE      plays the key script FILE (- for standard input) without a window.\n"
     "  --scale HOW      how the window scales the picture: sharp (the default; 4:3, every pixel\n"
     "                   row equally tall), integer (whole factors across and down, near 4:3),\n"
@@ -68,6 +74,7 @@ struct Options {
   std::optional<fs::path> home;
   std::vector<std::pair<char, fs::path>> drives;
   std::optional<fs::path> printerFile;
+  std::optional<std::string> printCommand;
   std::optional<std::string> keys;
   std::vector<std::string> faults;
   WindowOptions window;
@@ -121,6 +128,7 @@ struct ValueOption {
 constexpr std::array valueOptions{
     ValueOption{"--home", [](Options& o, const std::string& v) { o.home = v; }},
     ValueOption{"--printer", [](Options& o, const std::string& v) { o.printerFile = v; }},
+    ValueOption{"--print-command", [](Options& o, const std::string& v) { o.printCommand = v; }},
     ValueOption{"--keys", [](Options& o, const std::string& v) { o.keys = v; }},
     ValueOption{"--fault", [](Options& o, const std::string& v) { o.faults.push_back(v); }},
     ValueOption{"--drive", parseDrive},
@@ -266,6 +274,16 @@ void applyFault(Machine& m, const std::string& fault) {
   else usageError("unknown drive fault " + how);
 }
 
+// The print command of the command line, else of merigraf.ini in the home folder.
+std::vector<std::string> printCommandWords(const Options& options, const fs::path& home) {
+  try {
+    if (options.printCommand) return commandWords(*options.printCommand);
+    return commandWords(readHomeSettings(home).printCommand.value_or(""));
+  } catch (const std::runtime_error& error) {
+    refuse(error.what());
+  }
+}
+
 std::string readScript(const std::string& source) {
   if (source == "-") return {std::istreambuf_iterator<char>(std::cin), {}};
   std::string text;
@@ -343,9 +361,11 @@ int main(int argc, char** argv) {
   checkDrives(options);
   setPrinterFile(m, options);
   const std::shared_ptr<KeyScript> script = options.keys ? loadScript(*options.keys) : nullptr;
+  if (options.printCommand) printCommandWords(options, {});  // refused before the home is made
   setUpHome(m, options, argv[0]);
   mapDrives(m, options);
-  attachPaperPrinter(m, [&p = *program] { return printerLineByte(p.state.printerSetup); });
+  attachPaperPrinter(m, [&p = *program] { return printerLineByte(p.state.printerSetup); },
+                     jobPdfs(printCommandWords(options, m.disk.home)));
   if (script) {
     script->programState = [&program] { return sessionStateJson(*program); };
     script->cursorView = cursorReader(*program);

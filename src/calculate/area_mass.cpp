@@ -146,9 +146,8 @@ std::array<int16_t, 4> askDensities(Program& p) {
   std::array<int16_t, 4> densities{};
   for (int16_t k = 0; k < 4 / p.state.screenMode; ++k) {
     clearPromptArea(p);
-    printText(p.machine, "Enter density for color");
-    printNumber(p.machine, k);
-    densities[k] = cint(readNumberInRow(p.machine, " ", ItemKind::Integer));
+    const std::string question = "Enter density for color" + printForm(k) + " ";
+    densities[k] = cint(readNumberInRow(p.machine, question, ItemKind::Integer));
   }
   return densities;
 }

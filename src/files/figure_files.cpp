@@ -191,6 +191,25 @@ void listFigureFiles(Program& p, char letter, bool saving) {
   trapStep(p, step, [&] { listFiles(p.machine, drive + ":*.pic"); });
 }
 
+namespace {
+
+// A figure or screen stored under one of these names would replace what the next start, the
+// exit or the workspace relies on.
+std::vector<std::string> programFiles(const SessionState& s) {
+  std::vector<std::string> names = {"C:vesk.dft", "C:vesk.hlp", "C:mergf.dft", "C:vesk", "C:tabulin"};
+  for (char digit = '0'; digit <= '9'; ++digit) names.push_back(std::string("C:prntr") + digit + ".tbl");
+  for (const char* file : {"wrkspc.scn", "wrkspc2.scn", "wrkspc.dat"})
+    names.push_back(s.workspaceDrive + file);
+  return names;
+}
+
+}  // namespace
+
+void refuseProgramFile(Program& p, std::string_view name) {
+  for (const std::string& own : programFiles(p.state))
+    if (namesSameFile(p.machine, name, own)) raiseError(ErrorNumber::badFileName);
+}
+
 void saveFigure(Program& p) {
   SessionState& s = p.state;
   const int n = cint(figureLength(s));
@@ -199,7 +218,9 @@ void saveFigure(Program& p) {
     const std::string answer = readText(p.machine, "FILE NAME", true);
     if (answer.empty()) return;
     if (!isDriveLetter(answer)) {
-      writeFigureFile(p, completeFileName(s, answer, ".fig"), n);
+      const std::string name = completeFileName(s, answer, ".fig");
+      refuseProgramFile(p, name);
+      writeFigureFile(p, name, n);
       resumeAt(ResumePoint::redrawCursor);
     }
     showListing(p, answer[0], true);

@@ -17,6 +17,10 @@ void dropOverwrittenPixelList(SessionState& s);
 bool isDriveLetter(std::string_view answer);
 std::string completeFileName(const SessionState& s, std::string_view name,
                              std::string_view defaultExtension);
+// Error 64 (Bad file name) for the name of one of the program's own files, which only the
+// functions they belong to write: the defaults, the help, the default printer, the printer
+// tables, the sibling programs and the workspace. The figure and screen stores ask it first.
+void refuseProgramFile(Program& p, std::string_view name);
 // Saves the held block and resumes the command loop; returns when no name was given.
 void saveFigure(Program& p);
 // Loads a figure into the held block; false when no name was given.

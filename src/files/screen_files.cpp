@@ -5,7 +5,6 @@
 #include "files/screen_files.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 
@@ -35,19 +34,15 @@ void captureTitleRow(Program& p) {
                p.state.rowBlock);
 }
 
-// A title typed past the end of row 25 scrolls the rows above it, and the drawing with them: the
-// screen is put back as it was before the title was typed, so that the drawing is stored where
-// it stands. A title too long for the row gives a column below 1, which the text cursor refuses
-// (error 5): then nothing is stored.
+// The title is typed on row 25, which it cannot pass, so it always has a column to be centred
+// from.
 void placeNewTitle(Program& p) {
   SessionState& s = p.state;
   Machine& m = p.machine;
   putBlock(m, 0, 192, s.rowBlock, PutMode::Xor);
   clearBottomRow(p);
-  const std::array<uint8_t, videoMemorySize> untitled = m.display.memory;
   locateText(m, 25, 1);
   s.titleText = readWholeLine(m, "Title? ", false, true);
-  replaceVideoMemory(m, untitled);
   clearBottomRow(p);
   const float column = (40.0f * s.screenMode - static_cast<float>(s.titleText.size())) / 2;
   locateText(m, 25, cint(column));
@@ -106,7 +101,11 @@ void storeScreenFile(Program& p) {
     if (answer.empty()) return;
     if (!isDriveLetter(answer)) {
       const std::string name = completeFileName(s, answer, ".scn");
-      if (s.scale != 1 && isOwnSettingsFile(name)) raiseError(ErrorNumber::badFileName);
+      refuseProgramFile(p, name);
+      if (s.scale != 1) {
+        if (isOwnSettingsFile(name)) raiseError(ErrorNumber::badFileName);
+        refuseProgramFile(p, settingsNameOf(name));
+      }
       chooseTitleRow(p);
       saveImage(p.machine, name, p.machine.display.memory);
       if (s.scale != 1) writeSettingsFile(p, settingsNameOf(name));

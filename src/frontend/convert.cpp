@@ -10,8 +10,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +23,7 @@
 #include <vector>
 
 #include "files/figure_files.h"
+#include "frontend/paper_pdf.h"
 #include "frontend/paper_printer.h"
 #include "frontend/picture_colours.h"
 #include "frontend/picture_import.h"
@@ -42,7 +41,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view usage =
-    "usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect] [--line-byte N]\n";
+    "usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect] [--line-byte N]\n"
+    "                               [--max-sheets N]\n";
 
 constexpr std::string_view help =
     "\n"
@@ -56,6 +56,8 @@ constexpr std::string_view help =
     "                   screen keeping the shape it has on the 4:3 monitor, in the mode's colours\n"
     "  printer job (.prn) to .png: one picture a sheet, OUT's name with -1, -2, ... added\n"
     "                   (x.png gives x-1.png, x-2.png, ...), each name written on standard output\n"
+    "  printer job (.prn) to .pdf: one page a sheet at the paper's size, as the program makes it\n"
+    "                   beside every job it prints\n"
     "\n"
     "  --mode 1|2       the screen mode: 1, 320 x 200 in four colours (the default), or 2,\n"
     "                   640 x 200 in two\n"
@@ -66,6 +68,8 @@ constexpr std::string_view help =
     "                   as F12 saves it\n"
     "  --line-byte N    for printer jobs: the byte that ends a line on the printer (13, carriage\n"
     "                   return, unless the printer table says another)\n"
+    "  --max-sheets N   for printer jobs: at most N sheets (500 unless asked); standard output\n"
+    "                   says how many more the job has\n"
     "\n"
     "Exit status: 0 done, 1 failed (the file named could not be read or written), 2 a command\n"
     "line that asks for no conversion. OUT is written whole or not at all.\n";
@@ -82,7 +86,7 @@ struct Failure {
 
 [[noreturn]] void badUsage(const std::string& problem) { throw Failure{2, problem}; }
 
-enum class Kind { screen, figure, picture, printerJob };
+enum class Kind { screen, figure, picture, printerJob, pdf };
 
 struct Extension {
   std::string_view name;
@@ -93,7 +97,8 @@ constexpr std::array extensions{Extension{"scn", Kind::screen},  Extension{"fig"
                                 Extension{"pic", Kind::figure},  Extension{"bas", Kind::figure},
                                 Extension{"png", Kind::picture}, Extension{"jpg", Kind::picture},
                                 Extension{"jpeg", Kind::picture}, Extension{"gif", Kind::picture},
-                                Extension{"bmp", Kind::picture}, Extension{"prn", Kind::printerJob}};
+                                Extension{"bmp", Kind::picture}, Extension{"prn", Kind::printerJob},
+                                Extension{"pdf", Kind::pdf}};
 
 struct Request {
   fs::path in, out;
@@ -103,6 +108,8 @@ struct Request {
   bool aspect = false;
   int lineByte = '\r';
   bool lineByteGiven = false;
+  size_t maxSheets = mostSheetsRendered;
+  bool maxSheetsGiven = false;
   bool helpAsked = false;
 };
 
@@ -143,6 +150,13 @@ Request parseRequest(int argc, char** argv) {
         badUsage("--line-byte takes a byte 0 to 255, not " + value);
       request.lineByte = std::stoi(value);
       request.lineByteGiven = true;
+    } else if (isOption(arg, "--max-sheets")) {
+      const std::string value = valueOf("--max-sheets", arg, i, argc, argv);
+      if (value.empty() || value.size() > 9 || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+          std::stoi(value) < 1)
+        badUsage("--max-sheets takes a number of sheets 1 to 999999999, not " + value);
+      request.maxSheets = std::stoul(value);
+      request.maxSheetsGiven = true;
     } else if (arg.starts_with("-") && arg != "-") {
       badUsage("unknown option " + std::string(arg));
     } else {
@@ -191,14 +205,16 @@ Kind kindOfInput(const Request& request) {
   std::error_code error;
   if (!fs::exists(request.in, error)) failOn(request.in, "no such file");
   if (fs::is_directory(request.in, error)) failOn(request.in, "is a folder, not a file");
-  if (const std::optional<Kind> kind = kindByExtension(request.in)) return *kind;
+  const std::optional<Kind> kind = kindByExtension(request.in);
+  if (kind == Kind::pdf) badUsage(request.in.string() + ": PDFs are only written");
+  if (kind) return *kind;
   if (isScreenImage(readWhole(request.in))) return Kind::screen;
   badUsage(request.in.string() + ": unknown kind of file (not .scn, .fig, .pic, .bas, .prn, .png, .jpg, .gif or .bmp)");
 }
 
 Kind kindOfOutput(const Request& request) {
   const std::optional<Kind> kind = kindByExtension(request.out);
-  if (!kind) badUsage(request.out.string() + ": unknown kind of file (not .png, .scn, .fig, .pic or .bas)");
+  if (!kind) badUsage(request.out.string() + ": unknown kind of file (not .png, .pdf, .scn, .fig, .pic or .bas)");
   if (*kind == Kind::printerJob) badUsage(request.out.string() + ": printer jobs are only read");
   if (*kind == Kind::picture && lowerCase(extensionOf(request.out)) != "png")
     badUsage(request.out.string() + ": pictures are written as PNG only");
@@ -206,7 +222,9 @@ Kind kindOfOutput(const Request& request) {
 }
 
 void checkConversion(const Request& request, Kind in, Kind out) {
-  const bool pictureOut = out == Kind::picture;
+  if (out == Kind::pdf && in != Kind::printerJob)
+    badUsage("cannot convert " + request.in.string() + " to " + request.out.string() + ": a PDF is made of a printer job");
+  const bool pictureOut = out == Kind::picture || out == Kind::pdf;
   if ((in == Kind::picture) == pictureOut)
     badUsage("cannot convert " + request.in.string() + " to " + request.out.string() +
              (pictureOut ? ": pictures become screen or figure files"
@@ -214,6 +232,7 @@ void checkConversion(const Request& request, Kind in, Kind out) {
   if (request.aspect && in != Kind::screen) badUsage("--aspect is for screen files only");
   if (request.ditherGiven && in != Kind::picture) badUsage("--dither is for pictures only");
   if (request.lineByteGiven && in != Kind::printerJob) badUsage("--line-byte is for printer jobs only");
+  if (request.maxSheetsGiven && in != Kind::printerJob) badUsage("--max-sheets is for printer jobs only");
 }
 
 // --- the work folder and the scratch program ---
@@ -402,14 +421,14 @@ fs::path sheetName(const fs::path& out, size_t number) {
 // place takes the ones before it away again.
 void printerJobToPictures(const Request& request, const WorkFolder& work) {
   std::vector<fs::path> made;
-  renderJobSheets(readWhole(request.in), request.lineByte, [&](Picture&& sheet) {
+  const size_t leftOut = renderJobSheets(readWhole(request.in), request.lineByte, [&](Sheet&& sheet) {
     made.push_back(work.path / ("sheet-" + std::to_string(made.size() + 1) + ".png"));
     try {
-      writePng(made.back(), sheet);
+      writeSheetPng(made.back(), sheet);
     } catch (const std::runtime_error& error) {
       failOn(request.out, "cannot be written" + reasonGiven(error, made.back()));
     }
-  });
+  }, request.maxSheets);
   if (made.empty()) failOn(request.in, "puts nothing on paper: no sheet to show");
   for (size_t i = 0; i < made.size(); ++i) {
     try {
@@ -421,6 +440,28 @@ void printerJobToPictures(const Request& request, const WorkFolder& work) {
     }
   }
   for (size_t i = 0; i < made.size(); ++i) std::cout << sheetName(request.out, i + 1).string() << "\n";
+  if (leftOut > 0) tellSheetsLeftOut(request.in, made.size(), leftOut);
+}
+
+// The PDF the program makes of a job when it prints it: titled with the job's name and dated
+// with its file's time.
+void printerJobToPdf(const Request& request, const WorkFolder& work) {
+  const fs::path made = work.path / "out.pdf";
+  size_t sheets = 0, leftOut = 0;
+  try {
+    PaperPdfFile pdf = startPaperPdf(made, request.in.stem().string(), jobTime(request.in));
+    leftOut = renderJobSheets(readWhole(request.in), request.lineByte, [&](Sheet&& sheet) {
+      ++sheets;
+      addPaperPdfPage(*pdf, sheet);
+    }, request.maxSheets);
+    if (sheets == 0) failOn(request.in, "puts nothing on paper: no sheet to show");
+    finishPaperPdf(*pdf);
+  } catch (const std::runtime_error& error) {
+    failOn(request.out, "cannot be written" + reasonGiven(error, made));
+  }
+  putInPlace(made, request.out);
+  std::cout << request.out.string() << "\n";
+  if (leftOut > 0) tellSheetsLeftOut(request.in, sheets, leftOut);
 }
 
 void convert(const Request& request) {
@@ -428,7 +469,7 @@ void convert(const Request& request) {
   const Kind out = kindOfOutput(request);
   checkConversion(request, in, out);
   const WorkFolder work(request.out);
-  if (in == Kind::printerJob) return printerJobToPictures(request, work);
+  if (in == Kind::printerJob) return out == Kind::pdf ? printerJobToPdf(request, work) : printerJobToPictures(request, work);
   std::unique_ptr<Program> program = scratchProgram(work, request.mode);
   const fs::path made = work.path / outName(request);
   if (in == Kind::picture) {

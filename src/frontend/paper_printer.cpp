@@ -13,10 +13,12 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "frontend/screen_picture.h"
 #include "platform/font.h"
 #include "platform/machine.h"
 
@@ -68,14 +70,14 @@ struct PaperRun {
   double lineInches = widePaper.lineInches;
   double widest = 0;  // the farthest the head has printed, in inches from the line's start
   std::function<void(const Ink&)> ink;
-  std::function<void(int64_t down)> fed;
+  std::function<void(int64_t from, int64_t to, bool formFeed)> fed;
 };
 
 // --- the head and the paper ---
 
-void feedTo(PaperRun& run, int64_t down) {
-  run.head.down = down;
-  if (run.fed) run.fed(down);
+void feedTo(PaperRun& run, int64_t down, bool formFeed = false) {
+  const int64_t from = std::exchange(run.head.down, down);
+  if (run.fed) run.fed(from, down, formFeed);
 }
 
 void newLine(PaperRun& run) {
@@ -87,7 +89,7 @@ void newLine(PaperRun& run) {
 void formFeed(PaperRun& run) {
   run.head.across = 0;
   const int64_t sheet = (run.head.down - marginFeedUnits) / sheetFeedUnits;
-  feedTo(run, (sheet + 1) * sheetFeedUnits + marginFeedUnits);
+  feedTo(run, (sheet + 1) * sheetFeedUnits + marginFeedUnits, true);
 }
 
 void printInk(PaperRun& run, double left, double right, int64_t top, int64_t bottom) {
@@ -125,25 +127,29 @@ void printGlyph(PaperRun& run, uint8_t code, double width) {
 }
 
 // A character that no longer fits on the line goes to the start of the next, as the printer's
-// full line buffer does.
+// full line buffer does. The run that only measures the lines draws no glyphs.
 void printCharacter(PaperRun& run, uint8_t code) {
   const double width = characterWidth(run.head);
   if (run.head.across + width > run.lineInches + 1e-9) newLine(run);
-  if (code != ' ') printGlyph(run, code, width);
+  if (code != ' ' && run.ink) printGlyph(run, code, width);
   run.head.across += width;
   run.widest = std::max(run.widest, run.head.across);
 }
 
-// One column of dots, bit 0 on the top pin; dots beyond the end of the line are lost.
+// One column of dots, bit 0 on the top pin; dots beyond the end of the line are lost. The run
+// that only measures the lines draws none.
 void printDots(PaperRun& run, uint8_t bits) {
   Head& head = run.head;
   const double width = 1.0 / head.dotsPerInch;
   if (head.across + width <= run.lineInches + 1e-9) {
-    for (int pin = 0; pin < 7; ++pin)
-      if (bits & (1 << pin)) {
-        const int64_t top = head.down + pin * pinFeedUnits;
-        printInk(run, head.across, head.across + width, top, top + pinFeedUnits);
-      }
+    // the dots of neighbouring pins touch, so each run of set bits is one stroke
+    for (int pin = 0; run.ink && pin < 7; ++pin) {
+      if (!(bits & (1 << pin))) continue;
+      int end = pin;
+      while (end < 7 && (bits & (1 << end))) ++end;
+      printInk(run, head.across, head.across + width, head.down + pin * pinFeedUnits, head.down + end * pinFeedUnits);
+      pin = end;
+    }
     run.widest = std::max(run.widest, head.across + width);
   }
   head.across += width;
@@ -299,43 +305,90 @@ void printBytes(PaperRun& run, std::string_view bytes) {
 
 // --- the sheets ---
 
+// A sheet leaves the printer when the paper has passed its end. One with ink is handed over;
+// blank ones wait until a sheet with ink follows them, so a job's trailing blank sheets never
+// come out. A blank sheet that the lines only ran onto, past the end of the sheet before, and that
+// a form feed then ejects (as the band of a print that ends just past a sheet's end does) is no
+// sheet the user wanted, and is not kept either.
 struct Sheets {
   int width = 0;
-  std::map<int64_t, Picture> printed;  // sheets with ink that are not handed over yet
-  int64_t next = 0;                    // the first sheet not handed over
-  const std::function<void(Picture&&)>* done = nullptr;
+  std::map<int64_t, Sheet> printed;  // sheets with ink not handed over yet, empty past the most
+  std::set<int64_t> ejectedBlank;
+  bool cameByLines = false;  // whether the paper came onto the sheet under the head by line feeds
+  int64_t next = 0;          // the first sheet not handed over
+  int64_t blankWaiting = 0;
+  size_t handedOver = 0, most = 0, leftOut = 0;
+  const std::function<void(Sheet&&)>* done = nullptr;
 };
 
-Picture blankSheet(int width) {
-  return {width, sheetPixelHeight, std::vector<uint32_t>(size_t(width) * sheetPixelHeight, paperWhite)};
+Sheet blankSheet(int width) {
+  return {width, sheetPixelHeight, std::vector<uint8_t>(size_t(width) * sheetPixelHeight, paperWhite)};
 }
 
-void handOver(Sheets& sheets) {
-  const auto found = sheets.printed.find(sheets.next);
-  Picture sheet = found == sheets.printed.end() ? blankSheet(sheets.width) : std::move(found->second);
-  if (found != sheets.printed.end()) sheets.printed.erase(found);
-  ++sheets.next;
+void handOverOne(Sheets& sheets, Sheet&& sheet) {
+  if (sheets.handedOver == sheets.most) {
+    ++sheets.leftOut;
+    return;
+  }
+  ++sheets.handedOver;
   (*sheets.done)(std::move(sheet));
 }
 
-int pixelAcross(double inches) { return static_cast<int>(std::lround((paperMarginInches + inches) * paperPixelsPerInch)); }
+void sheetLeaves(Sheets& sheets) {
+  const int64_t leaving = sheets.next++;
+  if (sheets.ejectedBlank.erase(leaving)) return;
+  const auto found = sheets.printed.find(leaving);
+  if (found == sheets.printed.end()) {
+    ++sheets.blankWaiting;
+    return;
+  }
+  Sheet sheet = std::move(found->second);
+  sheets.printed.erase(found);
+  // past the most, the blank sheets are only counted: a job of a million form feeds stays quick
+  for (; sheets.blankWaiting > 0 && sheets.handedOver < sheets.most; --sheets.blankWaiting)
+    handOverOne(sheets, blankSheet(sheets.width));
+  sheets.leftOut += std::exchange(sheets.blankWaiting, 0);
+  handOverOne(sheets, std::move(sheet));
+}
+
+// Rounded half up, as lround would round these positive positions, without its cost in the many
+// strokes of a sheet.
+int pixelAcross(double inches) { return static_cast<int>((paperMarginInches + inches) * paperPixelsPerInch + 0.5); }
 int64_t pixelDown(int64_t feedUnits) { return (feedUnits + feedUnitsPerPixel / 2) / feedUnitsPerPixel; }
 
+// Past the most sheets a sheet's ink only counts, it is not drawn.
+Sheet* sheetToDrawOn(Sheets& sheets, int64_t sheet) {
+  auto [at, made] = sheets.printed.try_emplace(sheet);
+  if (made && sheets.handedOver < sheets.most) at->second = blankSheet(sheets.width);
+  return at->second.pixels.empty() ? nullptr : &at->second;
+}
+
+// A rectangle of ink may run over the perforation onto the next sheet.
 void drawInk(Sheets& sheets, const Ink& ink) {
   const int left = std::clamp(pixelAcross(ink.left), 0, sheets.width);
   const int right = std::clamp(pixelAcross(ink.right), left, sheets.width);
-  for (int64_t row = pixelDown(ink.top); row < pixelDown(ink.bottom); ++row) {
+  const int64_t bottom = pixelDown(ink.bottom);
+  for (int64_t row = pixelDown(ink.top); row < bottom;) {
     const int64_t sheet = row / sheetPixelHeight;
-    if (sheet < sheets.next) continue;
-    auto [at, made] = sheets.printed.try_emplace(sheet);
-    if (made) at->second = blankSheet(sheets.width);
-    uint32_t* line = &at->second.pixels[size_t(row % sheetPixelHeight) * sheets.width];
-    std::fill(line + left, line + right, inkBlack);
+    const int64_t end = std::min(bottom, (sheet + 1) * sheetPixelHeight);
+    Sheet* drawn = sheet < sheets.next ? nullptr : sheetToDrawOn(sheets, sheet);
+    for (; drawn && row < end; ++row) {
+      uint8_t* line = &drawn->pixels[size_t(row % sheetPixelHeight) * sheets.width];
+      std::fill(line + left, line + right, inkBlack);
+    }
+    row = end;
   }
 }
 
-void passedSheets(Sheets& sheets, int64_t down) {
-  while ((sheets.next + 1) * sheetFeedUnits <= down) handOver(sheets);
+int64_t sheetAt(int64_t down) { return down / sheetFeedUnits; }
+
+void paperFed(Sheets& sheets, int64_t from, int64_t to, bool formFeed) {
+  const int64_t sheet = sheetAt(from);
+  if (sheetAt(to) != sheet) {
+    if (formFeed && sheets.cameByLines && !sheets.printed.contains(sheet)) sheets.ejectedBlank.insert(sheet);
+    sheets.cameByLines = !formFeed;
+  }
+  while ((sheets.next + 1) * sheetFeedUnits <= to) sheetLeaves(sheets);
 }
 
 const Paper& paperFor(std::string_view bytes, int lineByte) {
@@ -347,24 +400,36 @@ const Paper& paperFor(std::string_view bytes, int lineByte) {
 
 }  // namespace
 
-void renderJobSheets(std::string_view bytes, int lineByte, const std::function<void(Picture&&)>& sheetDone) {
+size_t renderJobSheets(std::string_view bytes, int lineByte, const std::function<void(Sheet&&)>& sheetDone,
+                       size_t mostSheets) {
   const Paper& paper = paperFor(bytes, lineByte);
   Sheets sheets;
   sheets.width = static_cast<int>(std::lround(paper.widthInches * paperPixelsPerInch));
   sheets.done = &sheetDone;
+  sheets.most = mostSheets;
   PaperRun run;
   run.lineByte = lineByte;
   run.lineInches = paper.lineInches;
   run.ink = [&sheets](const Ink& ink) { drawInk(sheets, ink); };
-  run.fed = [&sheets](int64_t down) { passedSheets(sheets, down); };
+  run.fed = [&sheets](int64_t from, int64_t to, bool formFeed) { paperFed(sheets, from, to, formFeed); };
   printBytes(run, bytes);
-  while (!sheets.printed.empty()) handOver(sheets);
+  while (!sheets.printed.empty()) sheetLeaves(sheets);
+  return sheets.leftOut;
 }
 
-std::vector<Picture> renderJob(std::string_view bytes, int lineByte) {
-  std::vector<Picture> sheets;
-  renderJobSheets(bytes, lineByte, [&sheets](Picture&& sheet) { sheets.push_back(std::move(sheet)); });
+std::vector<Sheet> renderJob(std::string_view bytes, int lineByte, size_t mostSheets) {
+  std::vector<Sheet> sheets;
+  renderJobSheets(bytes, lineByte, [&sheets](Sheet&& sheet) { sheets.push_back(std::move(sheet)); }, mostSheets);
   return sheets;
+}
+
+void tellSheetsLeftOut(const std::filesystem::path& job, size_t rendered, size_t leftOut) {
+  std::cout << "Left out " << leftOut << (leftOut == 1 ? " sheet" : " sheets") << " of " << job.string()
+            << " after the first " << rendered << " (merigraf convert --max-sheets N renders more)" << std::endl;
+}
+
+void writeSheetPng(const std::filesystem::path& path, const Sheet& sheet) {
+  writeBlackAndWhitePng(path, sheet.width, sheet.height, sheet.pixels.data(), paperPixelsPerInch);
 }
 
 namespace {
@@ -375,22 +440,29 @@ std::string fileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-void printSheetsOf(const std::filesystem::path& job, int lineByte) {
+// The pictures first, each named as it is written, then what else the job becomes; a job with
+// more sheets than are rendered says so.
+void printSheetsOf(const std::filesystem::path& job, int lineByte, const JobRecords& records) {
   int number = 0;
-  renderJobSheets(fileBytes(job), lineByte, [&](Picture&& sheet) {
+  SheetRecord record;
+  const size_t leftOut = renderJobSheets(fileBytes(job), lineByte, [&](Sheet&& sheet) {
     std::filesystem::path picture = job;
     picture.replace_filename(job.stem().string() + "-" + std::to_string(++number) + ".png");
-    writePng(picture, sheet);
+    writeSheetPng(picture, sheet);
     std::cout << "Saved " << picture.string() << std::endl;
+    if (number == 1 && records) record = records(job);
+    if (record.add) record.add(sheet);
   });
+  if (leftOut > 0) tellSheetsLeftOut(job, size_t(number), leftOut);
+  if (record.finish) record.finish();
 }
 
 }  // namespace
 
-void attachPaperPrinter(Machine& m, std::function<int()> lineByte) {
-  m.frontEnd.printerJobClosed = [lineByte](Machine&, const std::filesystem::path& job) {
+void attachPaperPrinter(Machine& m, std::function<int()> lineByte, JobRecords records) {
+  m.frontEnd.printerJobClosed = [lineByte, records](Machine&, const std::filesystem::path& job) {
     try {
-      printSheetsOf(job, lineByte ? lineByte() : '\r');
+      printSheetsOf(job, lineByte ? lineByte() : '\r', records);
     } catch (const std::runtime_error& error) {
       std::cerr << "merigraf: " << error.what() << "\n";
     }

@@ -5,10 +5,13 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -81,21 +84,20 @@ std::string failureReason(int savedErrno, const PngFailure& failure) {
   return failure.message[0] ? failure.message : "not a PNG picture";
 }
 
-void writeRows(png_structp png, const Picture& picture, std::vector<png_byte>& row) {
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const uint32_t colour = picture.pixels[y * picture.width + x];
-      row[x * 3] = static_cast<png_byte>(colour >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(colour >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(colour);
-    }
-    png_write_row(png, row.data());
-  }
-}
+// What a PNG file holds: its size, the kind and depth of its pixels, the pHYs chunk, and each
+// row as it is wanted, made into a buffer of `rowBytes`.
+struct PngImage {
+  int width = 0, height = 0;
+  int colourType = PNG_COLOR_TYPE_RGB, bitDepth = 8;
+  size_t rowBytes = 0;
+  png_uint_32 across = 1, down = 1;
+  int unit = PNG_RESOLUTION_UNKNOWN;
+  std::function<void(int y, png_byte* row)> makeRow;
+};
 
 // Writes the open file; false with errno or the failure's message set when it could not.
-bool writePngFile(std::FILE* file, const Picture& picture, PngFailure& failure) {
-  std::vector<png_byte> row(picture.width * 3);
+bool writePngFile(std::FILE* file, const PngImage& image, PngFailure& failure) {
+  std::vector<png_byte> row(image.rowBytes);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, keepPngMessage, ignorePngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -107,15 +109,35 @@ bool writePngFile(std::FILE* file, const Picture& picture, PngFailure& failure) 
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // pHYs counts pixels per unit: the narrower the pixel, the more of them to a unit across.
-  png_set_pHYs(png, info, picture.pixelHeight, picture.pixelWidth, PNG_RESOLUTION_UNKNOWN);
+  png_set_pHYs(png, info, image.across, image.down, image.unit);
   png_write_info(png, info);
-  writeRows(png, picture, row);
+  for (int y = 0; y < image.height; ++y) {
+    image.makeRow(y, row.data());
+    png_write_row(png, row.data());
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+void writePngImage(const std::filesystem::path& path, const PngImage& image) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+  errno = 0;  // from here on it holds only what the writing met
+  PngFailure failure;
+  const bool written = writePngFile(file, image, failure);
+  const int savedErrno = errno;
+  // The last bytes reach the disk only at the close, so a full disk may show only there.
+  if (std::fclose(file) != 0 || !written) {
+    // A part-written picture is no picture; a device or a pipe named as the file stays.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    throw std::runtime_error("cannot write " + path.string() + ": " +
+                             failureReason(written ? errno : savedErrno, failure));
+  }
 }
 
 // Any PNG comes back as 8-bit RGB: palettes and grey expanded, alpha and 16-bit depth dropped.
@@ -213,21 +235,42 @@ void drawCharacter(Picture& picture, int left, int top, int cellWidth, uint8_t c
 }
 
 void writePng(const std::filesystem::path& path, const Picture& picture) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  errno = 0;  // from here on it holds only what the writing met
-  PngFailure failure;
-  const bool written = writePngFile(file, picture, failure);
-  const int savedErrno = errno;
-  // The last bytes reach the disk only at the close, so a full disk may show only there.
-  if (std::fclose(file) != 0 || !written) {
-    // A part-written picture is no picture; a device or a pipe named as the file stays.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
-    throw std::runtime_error("cannot write " + path.string() + ": " +
-                             failureReason(written ? errno : savedErrno, failure));
-  }
+  PngImage image;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.rowBytes = size_t(picture.width) * 3;
+  // pHYs counts pixels per unit: the narrower the pixel, the more of them to a unit across.
+  image.across = picture.pixelHeight;
+  image.down = picture.pixelWidth;
+  image.makeRow = [&picture](int y, png_byte* row) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t colour = picture.pixels[size_t(y) * picture.width + x];
+      row[x * 3] = static_cast<png_byte>(colour >> 16);
+      row[x * 3 + 1] = static_cast<png_byte>(colour >> 8);
+      row[x * 3 + 2] = static_cast<png_byte>(colour);
+    }
+  };
+  writePngImage(path, image);
+}
+
+// Eight pixels a byte, the leftmost in the high bit, 1 for white.
+void writeBlackAndWhitePng(const std::filesystem::path& path, int width, int height, const uint8_t* pixels,
+                           int pixelsPerInch) {
+  PngImage image;
+  image.width = width;
+  image.height = height;
+  image.colourType = PNG_COLOR_TYPE_GRAY;
+  image.bitDepth = 1;
+  image.rowBytes = (size_t(width) + 7) / 8;
+  image.across = image.down = static_cast<png_uint_32>(std::lround(pixelsPerInch / 0.0254));
+  image.unit = PNG_RESOLUTION_METER;
+  image.makeRow = [&](int y, png_byte* row) {
+    const uint8_t* from = pixels + size_t(y) * width;
+    std::fill(row, row + image.rowBytes, 0);
+    for (int x = 0; x < width; ++x)
+      if (from[x]) row[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
+  };
+  writePngImage(path, image);
 }
 
 Picture readPng(const std::filesystem::path& path) {

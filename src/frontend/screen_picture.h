@@ -44,3 +44,8 @@ void drawCharacter(Picture& picture, int left, int top, int cellWidth, uint8_t c
 // Both raise std::runtime_error naming the file and the reason.
 void writePng(const std::filesystem::path& path, const Picture& picture);
 Picture readPng(const std::filesystem::path& path);
+
+// A picture of black and white alone, one byte a pixel (0 black, any other value white) row after
+// row, as a 1-bit grey PNG that gives its resolution in pixels an inch. Raises as writePng does.
+void writeBlackAndWhitePng(const std::filesystem::path& path, int width, int height, const uint8_t* pixels,
+                           int pixelsPerInch);

@@ -56,11 +56,18 @@ bool zoomFits(const SessionState& s, float z) {
   return cintFits(screenWidthOf(s) * z - 1) && cintFits(198 * z) && cintFits(1 / z);
 }
 
+// An accepted zoom of the drawing divides the scale by the factor; a factor whose new scale would
+// be 0, or put positions past the reals, is refused as a screen size of 0 is at the start. The
+// copy and title views keep the scale.
+bool scaleFollows(const SessionState& s, float z) {
+  return z == 0 || s.page > 5 || unitsStayReal(s.scale / z, s.screenRatio);
+}
+
 float askScaleFactor(Program& p) {
   for (;;) {
     clearPromptArea(p);
     const auto z = static_cast<float>(readNumberInRow(p.machine, "Enter scale factor"));
-    if (zoomFits(p.state, z)) return z;
+    if (zoomFits(p.state, z) && scaleFollows(p.state, z)) return z;
     beep(p.machine);
   }
 }

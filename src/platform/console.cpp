@@ -213,26 +213,32 @@ void redoInRow(Machine& m, int16_t row, int16_t column) {
   for (int16_t c = column; c <= m.display.textColumn && c <= textColumns(m.display); ++c)
     writeCell(m, row, c, ' ');
   locateText(m, row, column);
-  printText(m, "?Redo from start");
+  printInRow(m, "?Redo from start");
 }
 
+// A line read on row 25 always keeps to it: past its end the rows above would scroll, and the
+// drawing with them.
 std::vector<LineAnswer> readLine(Machine& m, const LineRequest& request) {
   const int16_t row = m.display.textRow, column = m.display.textColumn;
-  const int lastColumn =
-      request.keepRow ? textColumns(m.display) - 1 : std::numeric_limits<int>::max();
+  const bool keepRow = request.keepRow || row == textRows;
+  const int lastColumn = keepRow ? textColumns(m.display) - 1 : std::numeric_limits<int>::max();
+  const auto print = [&m, keepRow](std::string_view text) {
+    if (keepRow) printInRow(m, text);
+    else printText(m, text);
+  };
   std::string_view prompt = request.prompt;
   for (;;) {
-    printText(m, prompt);
-    if (request.questionMark) printText(m, "? ");
+    print(prompt);
+    if (request.questionMark) print("? ");
     const std::string line = editLine(m, lastColumn);
     std::optional<std::vector<LineAnswer>> answers;
     if (request.wholeLine) answers = std::vector<LineAnswer>{{0, line}};
     else answers = answersOf(line, request.items);
     if (answers) {
-      if (!request.stayOnLine && !request.keepRow) newLine(m);
+      if (!request.stayOnLine && !keepRow) newLine(m);
       return *answers;
     }
-    if (request.keepRow) {
+    if (keepRow) {
       redoInRow(m, row, column);
       prompt = "";
       continue;

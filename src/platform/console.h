@@ -43,7 +43,8 @@ struct LineRequest {
   bool stayOnLine = false;
   bool wholeLine = false;  // the typed line is one text, commas and quotes included
   // The question and its answer keep to the row where they start: the echo stops at the row's
-  // end, and a wrong answer is asked again in the same place, so the rows above never scroll.
+  // second-last column, and a wrong answer is asked again in the same place, so the rows above
+  // never scroll. A line read on row 25 always keeps to its row.
   bool keepRow = false;
 };
 

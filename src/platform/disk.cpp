@@ -297,6 +297,19 @@ fs::path resolveFileName(Machine& m, std::string_view text, bool forWriting) {
   return folder / name.file();
 }
 
+bool namesSameFile(const Machine& m, std::string_view a, std::string_view b) {
+  try {
+    const DosName first = parseDosName(a, false), second = parseDosName(b, false);
+    if (upper(first.file()) != upper(second.file())) return false;
+    const auto one = m.disk.drives.find(first.drive), other = m.disk.drives.find(second.drive);
+    if (one == m.disk.drives.end() || other == m.disk.drives.end()) return false;
+    std::error_code error;
+    return one == other || fs::equivalent(one->second, other->second, error);
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
 void openFile(Machine& m, std::string_view name, FileMode mode) {
   Channel& channel = m.disk.channel;
   if (channel.kind != ChannelKind::Closed) raiseError(ErrorNumber::fileAlreadyOpen);

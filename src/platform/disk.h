@@ -52,6 +52,11 @@ void mapStandardDrives(Disk& disk, const std::filesystem::path& home);
 // writing (the existing file, or a new one with the name as typed).
 std::filesystem::path resolveFileName(Machine& m, std::string_view name, bool forWriting);
 
+// True when two DOS names name one file: the same name, letter case aside, in one drive folder
+// (two letters may be mapped to it). A name that is no DOS name, or whose drive is not mapped,
+// names no file that another could be.
+bool namesSameFile(const Machine& m, std::string_view a, std::string_view b);
+
 // Channel 1. "LPT1:" opens the printer.
 void openFile(Machine& m, std::string_view name, FileMode mode);
 void closeAll(Machine& m);

@@ -4,6 +4,7 @@
 #include "platform/keyboard.h"
 
 #include <cassert>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -29,6 +30,17 @@ int trapOfKey(const std::string& key) {
 Trap& trapAt(Machine& m, int n) {
   if (n < 1 || n > trapCount) raiseError(ErrorNumber::illegalFunctionCall);
   return m.keyboard.traps[n - 1];
+}
+
+// The print-screen key can be pressed at any moment, in the middle of a step or while the error
+// trap waits for a key: whatever goes wrong in its print, it gives up quietly, as a PC's does,
+// and the program never learns of it.
+void pressPrintScreen(Machine& m) {
+  try {
+    printScreen(m);
+  } catch (const PlatformError&) {
+  } catch (const std::exception&) {
+  }
 }
 
 // The level is kept right however the handler ends, a Resume thrown included.
@@ -61,7 +73,7 @@ std::optional<std::string> takeJudgedKey(Machine& m) {
     std::optional<std::string> key = m.frontEnd.takeKey(m);
     if (!key) return std::nullopt;
     if (*key == extendedKey(scan::printScreen)) {
-      printScreen(m);
+      pressPrintScreen(m);
       continue;
     }
     const int n = trapOfKey(*key);

@@ -2,7 +2,11 @@
 // status error, as a printer that is switched off, jammed or out of paper would.
 #include "platform/printer.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/display.h"
@@ -11,17 +15,38 @@
 
 namespace {
 
-std::filesystem::path nextJobPath(const std::filesystem::path& folder) {
-  int highest = 0;
+// The job number in a spool file's name: job-0042.prn, its sheets job-0042-1.png and so on, its
+// job-0042.pdf; 0 for any other name.
+int64_t jobNumberOf(const std::string& name) {
+  constexpr std::string_view prefix = "job-";
+  if (!name.starts_with(prefix)) return 0;
+  size_t end = prefix.size();
+  while (end < name.size() && end < prefix.size() + 18 && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+  if (end == prefix.size() || end == name.size() || (name[end] != '.' && name[end] != '-')) return 0;
+  return std::stoll(name.substr(prefix.size(), end - prefix.size()));
+}
+
+// A new job takes the number after the highest the folder or this run has seen, so that no job
+// is ever added to another's file or given the number of one whose pictures are still there.
+// Past job-9999 the number widens. The file is made at once, and a number that another program
+// took meanwhile is passed over.
+std::filesystem::path nextJobPath(Printer& printer) {
+  int64_t highest = printer.lastJobNumber;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() == 12 && name.starts_with("job-") && name.ends_with(".prn"))
-      highest = std::max(highest, std::atoi(name.substr(4, 4).c_str()));
+  for (const auto& entry : std::filesystem::directory_iterator(printer.spoolFolder, error))
+    highest = std::max(highest, jobNumberOf(entry.path().filename().string()));
+  for (;;) {
+    char name[40];
+    std::snprintf(name, sizeof name, "job-%04lld.prn", static_cast<long long>(++highest));
+    const std::filesystem::path path = printer.spoolFolder / name;
+    errno = 0;
+    if (std::FILE* made = std::fopen(path.c_str(), "wbx")) {
+      std::fclose(made);
+      printer.lastJobNumber = highest;
+      return path;
+    }
+    if (errno != EEXIST) return path;  // the caller's open fails and says why
   }
-  char name[32];
-  std::snprintf(name, sizeof name, "job-%04d.prn", highest + 1);
-  return folder / name;
 }
 
 ErrorNumber faultError(PrinterFault fault) {
@@ -35,11 +60,11 @@ ErrorNumber faultError(PrinterFault fault) {
 }
 
 // The file a new job goes to: the next spool file, or the one file every job is appended to.
-std::filesystem::path newJobPath(const Printer& printer) {
+std::filesystem::path newJobPath(Printer& printer) {
   if (!printer.appendFile.empty()) return printer.appendFile;
   std::error_code error;
   std::filesystem::create_directories(printer.spoolFolder, error);
-  return nextJobPath(printer.spoolFolder);
+  return nextJobPath(printer);
 }
 
 void startJobFile(Printer& printer) {

@@ -19,6 +19,7 @@ struct Printer {
   bool jobOpen = false;
   std::FILE* job = nullptr;  // made at the job's first byte, so a job that sent nothing leaves no file
   std::filesystem::path jobPath;  // the spool file of the open job; empty when appending
+  int64_t lastJobNumber = 0;      // the highest job number this run has given
 };
 
 void openPrinterJob(Machine& m);

@@ -168,6 +168,16 @@ std::string readCodeText(Program& p) {
   }
 }
 
+// The line feed is kept as typed, and read again at every print: one that names no byte would
+// fail there, or the first time the paper printer looks for its line ends.
+std::string readLineFeed(Program& p) {
+  for (;;) {
+    printLine(p, "Enter decimal equivalent for linefeed ");
+    std::string text = readTableText(p, "", true);
+    if (namesLineByte(text)) return text;
+  }
+}
+
 bool isPrinterWidth(const std::string& widthText) {
   const double columns = std::round(textToNumber(widthText));
   return columns == 80 || columns == 132;
@@ -198,8 +208,7 @@ void addPrinter(Program& p) {
   clearScreen(p.machine);
   PrinterSetup& setup = s.printerSetup;
   setup.printerName = readTableText(p, "Enter name of printer", false);
-  printLine(p, "Enter decimal equivalent for linefeed ");
-  setup.lineFeedText = readTableText(p, "", true);
+  setup.lineFeedText = readLineFeed(p);
   do {
     setup.widthText = readTableText(p, "Is the printer 80 columns or 132 columns wide at 10 cpi", false);
   } while (!isPrinterWidth(setup.widthText));

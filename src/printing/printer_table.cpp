@@ -7,6 +7,7 @@
 
 #include "platform/basic_numbers.h"
 #include "platform/disk.h"
+#include "platform/platform_error.h"
 
 namespace {
 
@@ -34,13 +35,22 @@ PrinterSetup readPrinterTable(Program& p, int16_t number) {
   setup.widthText = readItem(m);
   for (std::string& codes : setup.pitchCodes) codes = readItem(m);
   closeAll(m);
+  if (!namesLineByte(setup.lineFeedText)) raiseError(ErrorNumber::badFileMode);
   p.state.printerSetup = setup;
   return setup;
 }
 
+// A number too large for the reals is no byte either: reading it would overflow.
+bool namesLineByte(std::string_view lineFeedText) {
+  if (lineFeedText.find_first_not_of(' ') == std::string_view::npos || !isNumberText(lineFeedText))
+    return false;
+  const double value = std::round(textToNumber(lineFeedText));
+  return value >= 0 && value <= 255;
+}
+
 int printerLineByte(const PrinterSetup& setup) {
-  const double value = std::round(textToNumber(setup.lineFeedText));
-  return !setup.lineFeedText.empty() && value >= 0 && value <= 255 ? static_cast<int>(value) : '\r';
+  if (!namesLineByte(setup.lineFeedText)) return '\r';
+  return static_cast<int>(std::round(textToNumber(setup.lineFeedText)));
 }
 
 std::string readPrinterName(Program& p, int16_t number) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "session/session_state.h"
 
@@ -13,11 +14,16 @@
 char tableDigit(int16_t number);
 
 // Reads the six fields of the table of `number` and keeps them as the state's printerSetup. A
-// missing file is error 53, a table cut short error 62: the error trap judges them.
+// missing file is error 53, a table cut short error 62, one whose line feed names no byte error
+// 54: the error trap judges them, and the state keeps the setup it had.
 PrinterSetup readPrinterTable(Program& p, int16_t number);
 
+// True when a line feed field names the one byte that ends a printed line: a number that rounds
+// to 0..255. The add dialogue asks again for any other answer.
+bool namesLineByte(std::string_view lineFeedText);
+
 // The byte that ends a printed line on the printer of `setup`: its line byte, or 13 when the
-// table holds none that fits in a byte.
+// table holds none.
 int printerLineByte(const PrinterSetup& setup);
 
 // The first field alone, for the listing of the tables.

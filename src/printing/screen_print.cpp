@@ -26,8 +26,7 @@ constexpr int halfRows = 100;  // the even and the odd pixel rows of a byte colu
 
 void restoreBottomRow(Program& p) { putBlock(p.machine, 0, 192, p.state.rowBlock, PutMode::Pset); }
 
-// The typed title is centred on row 25 and becomes the picture's bottom text row for good. A
-// title of a whole row or more has no column to start from: locating it fails with error 5.
+// The typed title is centred on row 25 and becomes the picture's bottom text row for good.
 void askTitle(Program& p) {
   SessionState& s = p.state;
   Machine& m = p.machine;

@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/platform_error.h"
+#include "platform/tone.h"
 #include "session/colour.h"
 #include "session/cursor.h"
 #include "session/cursor_image.h"
@@ -138,9 +139,8 @@ void showCursorModeLine(Program& p) {
 [[noreturn]] void askScreenPrintLength(Program& p) {
   SessionState& s = p.state;
   clearPromptArea(p);
-  printText(p.machine, "Length=");
-  printNumber(p.machine, s.screenPrintLength);
-  s.screenPrintLength = static_cast<float>(readNumber(p.machine, "New value", true));
+  s.screenPrintLength = static_cast<float>(
+      readNumber(p.machine, "Length=" + printForm(s.screenPrintLength) + "New value", true));
   if (s.screenPrintLength != 0) resumeAt(ResumePoint::pollKeys);
   s.screenPrintLength = 2;
   resumeAt(ResumePoint::showCursorMode);
@@ -214,19 +214,34 @@ bool keypadCommand(Program& p) {
   }
 }
 
-[[noreturn]] void askNewValue(Program& p, std::string_view label, float& value,
-                              std::string_view prompt = "New value") {
-  printText(p.machine, label);
-  printNumber(p.machine, value);
-  value = static_cast<float>(readNumber(p.machine, prompt, true));
+// The old value is part of the question, so that "?Redo from start" takes its place on the row
+// and leaves room for the answer.
+[[noreturn]] void askNewValue(Program& p, std::string_view label, float& value) {
+  const std::string question = std::string(label) + printForm(value) + "New value";
+  value = static_cast<float>(readNumber(p.machine, question, true));
   resumeAt(ResumePoint::showCursorMode);
+}
+
+// A ratio that would put positions down the drawing past the reals is asked again, with a beep.
+// A ratio of 0 is taken: the first step that divides by it is reported by the error trap.
+[[noreturn]] void askScreenRatio(Program& p) {
+  SessionState& s = p.state;
+  for (;;) {
+    const auto ratio = static_cast<float>(
+        readNumber(p.machine, "Screen ratio is" + printForm(s.screenRatio) + " New value", true));
+    if (unitsStayReal(s.scale, ratio)) {
+      s.screenRatio = ratio;
+      resumeAt(ResumePoint::showCursorMode);
+    }
+    beep(p.machine);
+    clearPromptArea(p);
+  }
 }
 
 [[noreturn]] void askScreenPrintWidth(Program& p) {
   SessionState& s = p.state;
-  printText(p.machine, "Width=");
-  printNumber(p.machine, s.screenPrintWidth);
-  const auto answer = readLine(p.machine, {"New value", {ItemKind::Integer}, true, true, false});
+  const std::string question = "Width=" + printForm(s.screenPrintWidth) + "New value";
+  const auto answer = readLine(p.machine, {question, {ItemKind::Integer}, true, true, false});
   s.screenPrintWidth = cint(answer[0].number);
   if (s.screenPrintWidth == 0) s.screenPrintWidth = 8;
   resumeAt(ResumePoint::showCursorMode);
@@ -245,8 +260,8 @@ bool keypadCommand(Program& p) {
 
 [[noreturn]] void askWorkspaceDrive(Program& p) {
   SessionState& s = p.state;
-  printText(p.machine, "Default is " + s.workspaceDrive);
-  s.workspaceDrive = readText(p.machine, "  New default is ", true);
+  const std::string question = "Default is " + s.workspaceDrive + "  New default is ";
+  s.workspaceDrive = readText(p.machine, question, true);
   if (s.workspaceDrive.empty()) s.workspaceDrive = "b:";
   else if (s.workspaceDrive.size() == 1) s.workspaceDrive += ":";
   resumeAt(ResumePoint::showCursorMode);
@@ -318,7 +333,7 @@ bool keypadCommand(Program& p) {
   }
   if (key == "D") askWorkspaceDrive(p);
   if (key == "H") listFunctionKeys(p);
-  if (key == "$") askNewValue(p, "Screen ratio is", s.screenRatio, " New value");
+  if (key == "$") askScreenRatio(p);
   resumeAt(ResumePoint::showCursorMode);
 }
 

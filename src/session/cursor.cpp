@@ -29,13 +29,14 @@ void wrapPoint(const SessionState& s, float& x, float& y) {
   if (x < 0) x = rightmostColumn(s);
 }
 
+// A units name longer than the row is cut at its end: printed on, it would scroll the drawing.
 void writeStatusPosition(Program& p) {
   SessionState& s = p.state;
   locateText(p.machine, 25, 1);
   printFormatted(p.machine, s.statusFormat, divideReal(s.newCursorX, s.scale));
   printFormatted(p.machine, s.statusFormat,
                  divideReal(s.newCursorY * s.screenRatio, s.scale) + s.yOffset);
-  printText(p.machine, s.unitsName);
+  printInRow(p.machine, s.unitsName);
 }
 
 void writeDistance(Program& p) {
@@ -171,8 +172,11 @@ void orderCorners(Program& p) {
   if (s.anchorX > s.farCornerX) std::swap(s.anchorX, s.farCornerX);
 }
 
+// The cursor image goes before the box comes: the box paints over the pixels under it, and an
+// image taken off them later would leave its own colours in the drawing.
 void startRubberBox(Program& p) {
   SessionState& s = p.state;
+  hideCursor(p);
   s.cursorAction = CursorAction::rubberBox;
   s.anchorX = s.cursorX;
   s.anchorY = s.cursorY;

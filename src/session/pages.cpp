@@ -98,7 +98,9 @@ void restorePage(Program& p) {
   }
 }
 
-// The cursor image is taken off first, so that it never becomes part of the drawing.
+// The cursor image is taken off first, so that it never becomes part of the drawing. Once the
+// strips hold a saved page they are the drawing, whether or not the workspace update that
+// follows gets it onto the disk: every restore shows them from then on.
 void savePage(Program& p) {
   SessionState& s = p.state;
   hideCursor(p);
@@ -111,6 +113,7 @@ void savePage(Program& p) {
     case titleView: saveTitleView(p); return;
     default:
       saveStrips(p);
+      s.pagesValid = 1;
       countSave(p);
   }
 }

@@ -4,6 +4,7 @@
 // it, and any other key is returned as typed.
 #include "session/prompt_line.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -108,14 +109,18 @@ std::string chosenForm(const SessionState& s) {
 
 }  // namespace
 
+// The blanks reach the row's second-last column, where typing on row 25 stops, so that no typed
+// character outlives the clearing: in the 640-pixel mode one column past the prompt area.
+int blanksFrom(const Program& p, int column) {
+  return std::max(promptWidth, textColumns(p.machine.display) - column);
+}
+
 void clearPromptArea(Program& p) {
-  writeAt(p, p.state.promptColumn, std::string(promptWidth, ' '));
+  writeAt(p, p.state.promptColumn, std::string(blanksFrom(p, p.state.promptColumn), ' '));
   locateText(p.machine, 25, p.state.promptColumn);
 }
 
-void clearBottomRow(Program& p) {
-  writeAt(p, 1, std::string(promptWidth * p.state.screenMode, ' '));
-}
+void clearBottomRow(Program& p) { writeAt(p, 1, std::string(blanksFrom(p, 1), ' ')); }
 
 void saveBottomRow(Program& p) {
   captureBlock(p.machine, 0, 192, static_cast<int16_t>(320 * p.state.screenMode - 1), 199,

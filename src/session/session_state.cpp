@@ -2,6 +2,7 @@
 #include "session/session_state.h"
 
 #include <cassert>
+#include <cmath>
 
 void resumeAt(ResumePoint point) { throw Resume{point}; }
 
@@ -39,4 +40,9 @@ std::string lastThree(std::string_view name, int n) {
   const int start = std::max(0, n - 3);
   if (start >= static_cast<int>(name.size())) return "";
   return std::string(name.substr(start, n - start));
+}
+
+bool unitsStayReal(float scale, float screenRatio) {
+  return std::isfinite(scale) && std::isfinite(640.0f / scale) &&
+         std::isfinite(384.0f * screenRatio / scale);
 }

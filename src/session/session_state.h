@@ -230,3 +230,9 @@ void restoreCapturedSize(SessionState& s);
 
 // The three characters of name that end at character position n (counted from 1).
 std::string lastThree(std::string_view name, int n);
+
+// True when a scale and a screen ratio give every point of the drawing a position in real units:
+// its width (640 pixels at most) over the scale, and its height (384 rows) times the ratio over
+// the scale. Past that the status line fails at every step, and with a scale of 0 even the
+// return to the command loop does, so no key would ever work again.
+bool unitsStayReal(float scale, float screenRatio);

@@ -4,7 +4,6 @@
 #include "session/startup.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,7 @@
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/platform_error.h"
 #include "session/command_loop.h"
 #include "session/cursor.h"
 #include "session/function_table.h"
@@ -51,6 +51,7 @@ void readSettingTexts(Program& p) {
   s.drawingsDrive = readItem(m);
   s.mods.modsOption = readItem(m);
   s.screenRatio = static_cast<float>(textToNumber(readItem(m)));
+  if (!unitsStayReal(1, s.screenRatio)) raiseError(ErrorNumber::overflow);
   s.stepY = divideReal(1, s.screenRatio);
   s.markedSuffix = readItem(m);
   s.busySuffix = readItem(m);
@@ -123,8 +124,9 @@ void askScale(Program& p) {
   locateText(m, 25, 1);
   float size = static_cast<float>(readNumber(m, "horiz. screen size", true));
   // A size so near 0 that the scale leaves the reals would be kept as no scale at all, and the
-  // settings files written with it could not be read back: it is refused as 0 is.
-  while (!std::isfinite(static_cast<float>(320 * s.screenMode) / size)) {
+  // settings files written with it could not be read back: it is refused as 0 is, and so is one
+  // whose scale puts positions of the drawing past the reals.
+  while (!unitsStayReal(static_cast<float>(320 * s.screenMode) / size, s.screenRatio)) {
     locateText(m, 24, 1);
     printText(m, "MUST NOT BE ZERO");
     clearBottomRow(p);

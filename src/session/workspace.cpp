@@ -4,7 +4,6 @@
 #include "session/workspace.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -27,7 +26,6 @@ void updateWorkspace(Program& p) {
   }
   const std::string image = page == 1 ? "wrkspc.scn" : "wrkspc2.scn";
   saveImage(p.machine, s.workspaceDrive + image, p.machine.display.memory);
-  s.pagesValid = 1;
   writeSettingsFile(p, s.workspaceDrive + "wrkspc.dat");
 }
 
@@ -62,9 +60,9 @@ void writeSettingsFile(Program& p, std::string_view name) {
 }
 
 // The three items are read aside, so a file that ends too early changes no setting. Nor does one
-// whose scale no drawing can have: with a scale of 0, or one so small that the screen's width in
-// units is past every real, each position shown on the status line would fail, and the error's
-// own return to the drawing would show it again.
+// whose scale no drawing can have: with a scale of 0, or one that puts a position of the drawing
+// past every real, each position shown on the status line would fail, and the error's own return
+// to the drawing would show it again.
 void readSettingsFile(Program& p, std::string_view name) {
   SessionState& s = p.state;
   openFile(p.machine, name, FileMode::Input);
@@ -72,7 +70,7 @@ void readSettingsFile(Program& p, std::string_view name) {
   std::string unitsName = readItem(p.machine);
   const auto gridStep = static_cast<float>(readNumberItem(p.machine));
   closeAll(p.machine);
-  if (!std::isfinite(640.0f / scale)) return;
+  if (!unitsStayReal(scale, s.screenRatio)) return;
   s.scale = scale;
   s.unitsName = std::move(unitsName);
   s.gridStep = gridStep;

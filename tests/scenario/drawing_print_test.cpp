@@ -284,7 +284,7 @@ TEST(DrawingPrintShipped, TheFirstStartPrintsOnPrinterOne) {
   Scenario scenario;
   ASSERT_EQ(scenario.run("n {F4} Z {Enter} 1{Enter}").status, 0);
   const std::string bytes = job(scenario, 1);
-  const std::string codes = "\x1bP\x0f\x1b\x33\x0f\r";
+  const std::string codes = "\x1bP\x0f\x1b\x33\x0b\r";
   EXPECT_EQ(bytes.substr(0, codes.size()), codes);
   EXPECT_EQ(bytes.size(), codes.size() + 320 * (131 + 1) + 2 + 320 * (69 + 1) + 2);
 }
@@ -375,24 +375,28 @@ TEST(DrawingPrintFailures, AZoneReachingOffTheScreenStopsWithABeep) {
   EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
 }
 
-// A line byte that no printer takes is found before the printer is opened: a beep, no job at all.
-TEST(DrawingPrintFailures, ALineByteOutsideAByteSendsNothing) {
+// A table whose line feed names no byte is refused as it is read, before the printer is opened:
+// "Bad file mode", no job at all.
+TEST(DrawingPrintFailures, ATableWhoseLineFeedNamesNoByteSendsNothing) {
   struct Case {
     const char* lineFeed;
     bool printed;
+    char lineEnd;
   };
-  const Case cases[] = {{"300", false}, {"-1", false}, {"255.6", false}, {"255.4", true}, {"", true}};
+  const Case cases[] = {{"300", false, 0},  {"-1", false, 0},  {"255.6", false, 0},   {"", false, 0},
+                        {"1e39", false, 0}, {"x13", false, 0}, {"255.4", true, '\xff'}, {" 0", true, '\0'}};
   for (const Case& c : cases) {
     Scenario scenario;
     writeTable(scenario, '2', c.lineFeed, "80");
     ProgramRun run(scenario);
     started(run);
-    run.more("{F4} Z {Enter} 3{Enter} {Esc}");
+    run.more("{F4} Z {text asked.txt} {Enter} 3{Enter} {Esc}");
     ASSERT_EQ(run.status, 0) << c.lineFeed << ": " << run.message;
+    EXPECT_EQ(bottomRow(scenario, "asked.txt").starts_with("Bad file mode"), !c.printed) << c.lineFeed;
     EXPECT_EQ(run.machine().beeps, c.printed ? 0 : 1) << c.lineFeed;
     EXPECT_EQ(noJob(scenario), !c.printed) << c.lineFeed;
     if (c.printed) {
-      EXPECT_EQ(job(scenario, 1).back(), c.lineFeed[0] ? '\xff' : '\0') << c.lineFeed;
+      EXPECT_EQ(job(scenario, 1).back(), c.lineEnd) << c.lineFeed;
     }
     EXPECT_EQ(run.machine().disk.channel.kind, ChannelKind::Closed) << c.lineFeed;
     EXPECT_TRUE(run.state().cursorImage.cursorShown) << c.lineFeed;

@@ -1,14 +1,23 @@
 // Whole-program sessions of the places where the program keeps the user's drawing and intent
 // safe: the cursor image never enters the drawing, a marked copy stays a copy, erasing keeps the
-// held block, a fitted block keeps its size, and the scale questions are asked where they can be
-// read.
+// held block, a fitted block keeps its size, the scale questions are asked where they can be
+// read, nothing typed or shown on row 25 moves the drawing, an accepted drawing stays when the
+// disk refuses it, a rubber box leaves exactly its outline, and no store replaces the program's
+// own files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "../unit/test_support.h"
+#include "platform/basic_numbers.h"
+#include "platform/display.h"
+#include "program_run.h"
 #include "scenario.h"
 
 namespace {
@@ -235,6 +244,242 @@ TEST(MendScaleQuestions, EachQuestionAndItsAnswerStandOnRow25FromColumn1) {
         EXPECT_EQ(rows[row], c.summaryStays ? before[row] : "") << file << " row " << row + 1;
     }
     EXPECT_EQ(stateText(scenario.state("s.json"), "unitsName"), "ft");
+  }
+}
+
+// --- row 25 ---
+
+struct ModeCase {
+  const char* letter;
+  int mode, columns;
+};
+
+constexpr ModeCase bothModes[] = {{"\"m\"", 1, 40}, {"\"h\"", 2, 80}};
+
+// Pixel rows 0 to 191 of the screen: the drawing without the prompt row.
+std::string drawingOf(const Machine& m) {
+  std::string rows;
+  for (int y = 0; y < 192; ++y)
+    rows.append(reinterpret_cast<const char*>(m.display.memory.data()) + rowOffset(y), 80);
+  return rows;
+}
+
+struct LongAnswerCase {
+  const char* what;
+  std::string keys;
+};
+
+// Answers longer than the row is wide, at every kind of question on row 25; each run ends back in
+// cursor mode with the cursor where it was.
+std::vector<LongAnswerCase> longAnswers(int columns) {
+  const std::string tooLong(columns + 5, 'x');
+  return {
+      {"the workspace drive", "D " + tooLong + "{Enter}"},
+      {"the screen ratio", "$ " + tooLong + "{Enter} 1{Enter}"},
+      {"the erase colour", "B " + tooLong + "{Enter} 0{Enter}"},
+      {"the symbols of a zone print", "{F4} Z " + tooLong + "{Enter} {Enter} 3{Enter}"},
+      {"the title of a screen print", "{F4} p y n " + tooLong + "{Enter} {Space}"},
+      {"the title of a stored screen", "{F10} s plan{Enter} x " + tooLong + "{Enter}"},
+      {"a figure's file name", "{F7} C {Right} {Down} {F7} " + tooLong + "{Enter} {Space}"},
+  };
+}
+
+TEST(MendRow25, ALongAnswerLeavesTheDrawingWhereItStands) {
+  for (const ModeCase& mode : bothModes) {
+    for (const LongAnswerCase& c : longAnswers(mode.columns)) {
+      SCOPED_TRACE(std::string(mode.letter) + " " + c.what);
+      Scenario session;
+      session.setDefault(1, mode.letter);
+      ProgramRun run(session);
+      run.start(drawAB);
+      const std::string before = drawingOf(run.machine());
+      run.more(c.keys);
+      ASSERT_EQ(run.status, 0) << run.message;
+      EXPECT_TRUE(pollingForCommand(run.machine()));
+      EXPECT_TRUE(drawingOf(run.machine()) == before);
+      EXPECT_EQ(run.machine().display.scrolls, 0u);
+    }
+  }
+}
+
+struct FollowingCase {
+  const char* what;
+  std::string longKeys, shortKeys;  // the answer too long for the row, and the answer it keeps
+  const char* product;              // the file written next, in the home folder
+};
+
+// The answer is cut where typing stops, at the row's second-last column: what is printed or
+// stored next is what the answer cut there gives, with the drawing where it was.
+std::vector<FollowingCase> followingCases(int columns) {
+  const std::string tooLong(columns + 5, 'T'), kept(columns - 1, 'T'), keptTitle(columns - 8, 'T');
+  return {
+      {"a screen print", "{F4} p y n " + tooLong + "{Enter} {Space}",
+       "{F4} p y n " + kept + "{Enter} {Space}", "printer/job-0001.prn"},
+      {"a zone print", "{F4} Z " + std::string(columns + 5, '#') + "{Enter} {Enter} 3{Enter}",
+       "{F4} Z {Enter} 3{Enter}", "printer/job-0001.prn"},
+      {"a stored screen", "{F10} s plan{Enter} x " + tooLong + "{Enter}",
+       "{F10} s plan{Enter} x " + keptTitle + "{Enter}", "b/plan.scn"},
+  };
+}
+
+std::string productOf(const Scenario& session, const ModeCase& mode, const std::string& keys,
+                      const char* product) {
+  session.setDefault(1, mode.letter);
+  ProgramRun run(session);
+  run.start(std::string(drawAB) + keys);
+  EXPECT_EQ(run.status, 0) << run.message;
+  return fileBytes(session.home / product);
+}
+
+TEST(MendRow25, WhatFollowsALongAnswerIsWhatTheRowKept) {
+  for (const ModeCase& mode : bothModes) {
+    for (const FollowingCase& c : followingCases(mode.columns)) {
+      SCOPED_TRACE(std::string(mode.letter) + " " + c.what);
+      Scenario cut, typedShort;
+      const std::string product = productOf(cut, mode, c.longKeys, c.product);
+      EXPECT_FALSE(product.empty());
+      EXPECT_TRUE(product == productOf(typedShort, mode, c.shortKeys, c.product));
+    }
+  }
+}
+
+// A units name longer than the row, as a settings file may bring it: the status line cuts it at the
+// row's second-last column, so cursor steps never scroll the drawing.
+TEST(MendStatusLine, ALongUnitsNameIsCutWhereTheRowEnds) {
+  for (const ModeCase& mode : bothModes) {
+    SCOPED_TRACE(mode.letter);
+    Scenario session;
+    session.setDefault(1, mode.letter);
+    ProgramRun run(session);
+    run.start("y 10{Enter} m{Enter} {F6} t AB{Enter} y");
+    run.state().unitsName = std::string(100, 'u');
+    const std::string before = drawingOf(run.machine());
+    run.more("{Right} {Down} {Left} {Up}");
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_TRUE(drawingOf(run.machine()) == before);
+    EXPECT_EQ(run.machine().display.scrolls, 0u);
+    const std::string status = rowText(run.machine(), 25);
+    EXPECT_EQ(status.substr(12, 2), "uu");
+    EXPECT_EQ(status.substr(20), std::string(mode.columns - 21, 'u'));
+  }
+}
+
+// The text on a screen image, row by row.
+std::string textOf(const std::string& image, int16_t mode) {
+  Machine probe;
+  setScreenMode(probe, mode);
+  replaceVideoMemory(probe, std::span(reinterpret_cast<const uint8_t*>(image.data()) + 7, 16384));
+  return screenText(probe);
+}
+
+// The first update of the workspace fails on a full disk: the accepted text stays on the screen,
+// a restore shows it, the next change keeps it, and the update that works writes it.
+TEST(MendFailedUpdate, TheAcceptedDrawingStaysUntilTheDiskTakesIt) {
+  Scenario session;
+  ProgramRun run(session);
+  run.start("n");
+  run.machine().disk.faults['B'].full = true;
+  run.more("{F6} t Kept{Enter} y {Space}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(run.machine().beeps, 1);
+  EXPECT_NE(run.text().find("Kept"), std::string::npos);
+  run.more("R {Down*24} {F6} t More{Enter} y");
+  EXPECT_NE(run.text().find("Kept"), std::string::npos);
+  EXPECT_NE(run.text().find("More"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(session.home / "b" / "wrkspc.scn"));
+  run.machine().disk.faults['B'].full = false;
+  run.more("u");
+  const std::string written = textOf(fileBytes(session.home / "b" / "wrkspc.scn"), 1);
+  EXPECT_NE(written.find("Kept"), std::string::npos) << written;
+  EXPECT_NE(written.find("More"), std::string::npos) << written;
+}
+
+// --- the rubber box ---
+
+Pixels litPixelsIn(const std::string& dump, int mode) {
+  Pixels lit;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 320 * mode; ++x)
+      if (const int colour = dumpPixel(dump, mode, x, y); colour != 0) lit.insert({x, y, colour});
+  return lit;
+}
+
+Pixels outline(int x1, int y1, int x2, int y2, int colour) {
+  Pixels box;
+  if (colour == 0) return box;
+  for (int x = x1; x <= x2; ++x) box.insert({{x, y1, colour}, {x, y2, colour}});
+  for (int y = y1; y <= y2; ++y) box.insert({{x1, y, colour}, {x2, y, colour}});
+  return box;
+}
+
+// A box marked at the cursor, its far corner moved with the cursor keys and its first corner
+// with the digit keys, stopped with Esc and kept with "k": the kept page is the box's outline,
+// whatever the box painted over the cursor image meanwhile.
+TEST(MendRubberBox, AKeptBoxIsExactlyItsOutline) {
+  for (const ModeCase& mode : bothModes) {
+    for (int16_t colour = 0; colour < 4 / mode.mode; ++colour) {
+      for (const char* first : {"", "4 4 8", "6 6 2 2"}) {
+        SCOPED_TRACE(std::string(mode.letter) + " colour " + std::to_string(colour) + " corner keys " + first);
+        Scenario session;
+        session.setDefault(1, mode.letter);
+        ProgramRun run(session);
+        run.start("n");
+        run.state().currentColour = colour;
+        run.more(std::string("{F7} c {Right*12} {Down*8} ") + first + " {Esc} k");
+        ASSERT_EQ(run.status, 0) << run.message;
+        const SessionState& s = run.state();
+        const Pixels box = outline(cint(s.anchorX), cint(s.anchorY), s.cursorX, cint(s.cursorY), colour);
+        const std::string image = fileBytes(session.home / "b" / "wrkspc.scn");
+        ASSERT_EQ(image.size(), 16392u);
+        EXPECT_EQ(litPixelsIn(image.substr(7), mode.mode), box);
+      }
+    }
+  }
+}
+
+// --- the program's own files ---
+
+// Every file of the home folder and its drives with its bytes, the printer's spool aside.
+std::vector<std::pair<std::string, std::string>> homeFiles(const Scenario& session) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(session.home))
+    if (entry.is_regular_file() && entry.path().parent_path().filename() != "printer")
+      files.emplace_back(entry.path().lexically_relative(session.home).string(), fileBytes(entry.path()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct OwnFileCase {
+  const char* store;  // the keys up to the name
+  const char* name;
+};
+
+// The program's own files are written only by the functions they belong to: a figure or a screen
+// stored under one of their names, or a screen whose settings file would take one, is refused
+// with "Bad file name" before anything is written, and the next start works.
+TEST(MendOwnFiles, NoStoreReplacesTheProgramsOwnFiles) {
+  const char* const figure = "{F7} C {Right*2} {Down} {F7} ";
+  const char* const screen = "{F10} s ";
+  const OwnFileCase cases[] = {
+      {figure, "c:vesk.dft"},   {figure, "C:VESK.HLP"}, {figure, "c:mergf.dft"},   {figure, "c:prntr1.tbl"},
+      {figure, "c:Prntr7.TBL"}, {figure, "wrkspc.scn"}, {figure, "b:wrkspc2.scn"}, {figure, "b:WRKSPC.DAT"},
+      {figure, "c:vesk."},      {figure, "c:tabulin."}, {screen, "c:vesk.dft"},    {screen, "c:prntr2.tbl"},
+      {screen, "wrkspc"},       {screen, "b:wrkspc.x"},
+  };
+  for (const OwnFileCase& c : cases) {
+    SCOPED_TRACE(std::string(c.store) + c.name);
+    Scenario session;
+    ProgramRun run(session);
+    run.start("y 10{Enter} m{Enter} {F6} t AB{Enter} y");
+    const auto before = homeFiles(session);
+    run.more(std::string(c.store) + c.name + "{Enter} {text message.txt} x");
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(bottomRow(session, "message.txt").substr(0, 13), "Bad file name");
+    EXPECT_TRUE(homeFiles(session) == before);
+    EXPECT_TRUE(pollingForCommand(run.machine()));
+    const RunResult next = session.run("n {F3} s y {text tables.txt}");
+    EXPECT_EQ(next.status, 0) << next.errors;
+    EXPECT_EQ(session.textRows("tables.txt")[0], " 1 -9-pin dot matrix 80 columns");
   }
 }
 

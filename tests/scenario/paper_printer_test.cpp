@@ -4,6 +4,7 @@
 // job's sheets beside it in the printer folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -15,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/font.h"
 #include "platform/printer.h"
+#include "printed_screen.h"
 #include "program_run.h"
 #include "scenario.h"
 #include "session/cursor_image.h"
@@ -31,31 +33,6 @@ std::string job(const Scenario& scenario, int n) {
   return scenario.read(fs::path("../home/printer") / name);
 }
 
-// The program started in the 4-colour mode (1) or the 2-colour mode (2) of the defaults file.
-void startIn(const Scenario& scenario, ProgramRun& run, int mode) {
-  if (mode == 2) scenario.setDefault(1, "\"h\"");
-  run.start("n");
-  ASSERT_EQ(run.state().screenMode, mode);
-}
-
-// Every pixel of the screen in a colour of its own choosing, the bottom text row included, and
-// the cursor image off the screen so that the screen is the picture printed.
-std::vector<int16_t> drawTestPicture(ProgramRun& run, unsigned seed) {
-  Machine& m = run.machine();
-  const int mode = run.state().screenMode;
-  hideCursor(*run.program);
-  std::mt19937 random(seed);
-  const int width = 320 * mode, colours = 4 / mode;
-  std::vector<int16_t> colour(size_t(width) * 200);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < width; ++x) {
-      colour[y * width + x] = static_cast<int16_t>(random() % colours);
-      setPixel(m, static_cast<int16_t>(x), static_cast<int16_t>(y), colour[y * width + x]);
-    }
-  captureBlock(m, 0, 192, static_cast<int16_t>(width - 1), 199, run.state().rowBlock);
-  return colour;
-}
-
 // The screen's bits from left to right: two a pixel in the 4-colour mode, one in the 2-colour.
 bool screenBit(const std::vector<int16_t>& colour, int mode, int bit, int y) {
   if (mode == 2) return colour[y * 640 + bit] != 0;
@@ -65,7 +42,7 @@ bool screenBit(const std::vector<int16_t>& colour, int mode, int bit, int y) {
 // Bit column b lies in the pass of its four bits from the right edge, its pin counted from the
 // right; the first pass end feeds the paper before any dot, and row y runs along the line as
 // dots y R to y R + R - 1.
-::testing::AssertionResult dotForDot(const std::vector<Picture>& sheets, const std::vector<int16_t>& colour,
+::testing::AssertionResult dotForDot(const std::vector<Sheet>& sheets, const std::vector<int16_t>& colour,
                                      int mode, int repeat, int step) {
   for (int bit = 0; bit < 640; ++bit) {
     const int pass = (639 - bit) / 4, pin = (639 - bit) % 4;
@@ -81,7 +58,7 @@ bool screenBit(const std::vector<int16_t>& colour, int mode, int bit, int y) {
 }
 
 // Nothing above the first pass, nothing beyond the end of the rows.
-::testing::AssertionResult noInkBeside(const std::vector<Picture>& sheets, int repeat, int step) {
+::testing::AssertionResult noInkBeside(const std::vector<Sheet>& sheets, int repeat, int step) {
   const int firstPass = static_cast<int>(std::floor((margin + step / 144.0) * paperPixelsPerInch));
   const int lineEnd = static_cast<int>(std::ceil((margin + 200.0 * repeat / 60) * paperPixelsPerInch));
   for (size_t k = 0; k < sheets.size(); ++k)
@@ -112,7 +89,7 @@ TEST(PaperDotPrint, TheScreenPrintsTurnedAQuarterTurnOneDotABit) {
     const std::vector<int16_t> colour = drawTestPicture(run, 7 + c.mode);
     run.more("{F4} p y y x");
     ASSERT_EQ(run.status, 0) << run.message;
-    const std::vector<Picture> sheets = renderJob(job(scenario, 1), '\r');
+    const std::vector<Sheet> sheets = renderJob(job(scenario, 1), '\r');
     ASSERT_EQ(sheets.size(), c.sheets) << c.mode << " " << c.length << " " << c.width;
     EXPECT_EQ(sheets[0].width, c.paperWidth) << c.mode << " " << c.length;
     const int repeat = static_cast<int>(std::lround(c.length));
@@ -128,15 +105,13 @@ TEST(PaperDotPrint, ThePrintScreenKeysPageIsTheSamePicture) {
     startIn(scenario, run, mode);
     const std::vector<int16_t> colour = drawTestPicture(run, 11);
     printScreen(run.machine());
-    const std::vector<Picture> sheets = renderJob(job(scenario, 1), '\r');
+    const std::vector<Sheet> sheets = renderJob(job(scenario, 1), '\r');
     ASSERT_EQ(sheets.size(), 1u) << mode;
     EXPECT_TRUE(dotForDot(sheets, colour, mode, 2, 8)) << mode;
   }
 }
 
-// The symbol of a printed cell, told by the font rows 3 and 4 of its glyph: at 15/216 inch the
-// lines lie five pins apart and overlap, and those two rows are the only ones no other line
-// prints on.
+// The symbol of a printed cell, told by the font rows 3 and 4 of its glyph.
 using GlyphRows = std::pair<uint8_t, uint8_t>;
 
 GlyphRows ownRows(char symbol) {
@@ -145,7 +120,7 @@ GlyphRows ownRows(char symbol) {
   return {fontGlyph(code)[3], fontGlyph(code)[4]};
 }
 
-int printedSymbol(const std::vector<Picture>& sheets, double across, double down, const std::string& symbols) {
+int printedSymbol(const std::vector<Sheet>& sheets, double across, double down, const std::string& symbols) {
   const double width = 1.0 / 17;
   const GlyphRows rows{glyphRowAt(sheets, across, down, width, 3), glyphRowAt(sheets, across, down, width, 4)};
   for (size_t k = 0; k < symbols.size(); ++k)
@@ -153,9 +128,11 @@ int printedSymbol(const std::vector<Picture>& sheets, double across, double down
   return -1;
 }
 
-// The whole screen in size 1 on printer 1: the bands of 131 rows (65 in the 2-colour mode, each
-// pixel two characters), each band from the screen's right column to its left, every line
-// 15/216 inch below the last, and a form feed after each band.
+// The whole screen in size 1 on an 80-column printer: the bands of 131 rows (65 in the 2-colour
+// mode, each pixel two characters), each band from the screen's right column to its left, every
+// line 8/72 inch below the last, and a form feed after each band. The table's line step is that
+// of the glyphs' eight pins, so that no line prints over another and every cell shows its symbol
+// alone (the shipped tables' steps, which keep the screen's shape, lay the lines over each other).
 TEST(PaperCharacterPrint, TheWholeScreenPrintsAsAGridOfItsColoursSymbols) {
   struct Case {
     int mode;
@@ -164,23 +141,24 @@ TEST(PaperCharacterPrint, TheWholeScreenPrintsAsAGridOfItsColoursSymbols) {
     size_t sheets;
   };
   const Case cases[] = {
-      {1, " +*\x7f", {{0, 130}, {131, 199}}, 6},
-      {2, " \x7f", {{0, 64}, {65, 128}, {129, 192}, {193, 199}}, 20},
+      {1, " +*\x7f", {{0, 130}, {131, 199}}, 8},
+      {2, " \x7f", {{0, 64}, {65, 128}, {129, 192}, {193, 199}}, 28},
   };
   for (const Case& c : cases) {
     for (size_t a = 0; a < c.symbols.size(); ++a)
       for (size_t b = a + 1; b < c.symbols.size(); ++b)
         ASSERT_NE(ownRows(c.symbols[a]), ownRows(c.symbols[b])) << "the font rows 3 and 4 tell the symbols apart";
     Scenario scenario;
+    scenario.write("../home/prntr3.tbl", "\"Apart\"\"13\"\"80\"\"\x1bP\x0f\x1b\x41\x08\"\"\"\"\"\"\r\n\x1a");
     ProgramRun run(scenario);
     startIn(scenario, run, c.mode);
-    run.state().printerNumber = 1;
+    run.state().printerNumber = 3;
     const std::vector<int16_t> colour = drawTestPicture(run, 3);
     run.more("{F4} Z {Enter} 1{Enter}");
     ASSERT_EQ(run.status, 0) << run.message;
-    const std::vector<Picture> sheets = renderJob(job(scenario, 1), '\r');
+    const std::vector<Sheet> sheets = renderJob(job(scenario, 1), '\r');
     EXPECT_EQ(sheets.size(), c.sheets) << c.mode;
-    const double step = 15.0 / 216;
+    const double step = 8.0 / 72;
     const int width = 320 * c.mode;
     double down = margin + step;  // the pitch codes end with the line byte
     for (const auto& [first, last] : c.bands) {
@@ -197,7 +175,8 @@ TEST(PaperCharacterPrint, TheWholeScreenPrintsAsAGridOfItsColoursSymbols) {
 }
 
 // The program's own run: a print on a table whose line byte is 10 leaves the sheets of that line
-// byte beside the job, and the print-screen key's page its own, each named on standard output.
+// byte beside the job, and the print-screen key's page its own, each named on standard output,
+// and then each job's PDF.
 TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
   Scenario scenario;
   scenario.write("../home/prntr3.tbl", "\"LF\"\"10\"\"80\"\"\x0f\"\"\x1bM\"\"\x1bP\"\r\n\x1a");
@@ -206,24 +185,51 @@ TEST(PaperJobs, TheProgramLeavesTheSheetsOfEveryJobInThePrinterFolder) {
   ASSERT_EQ(result.status, 0) << result.errors;
   const fs::path folder = scenario.home / "printer";
   std::string names;
-  const std::vector<Picture> page = renderJob(job(scenario, 1), '\r');
+  const std::vector<Sheet> page = renderJob(job(scenario, 1), '\r');
   ASSERT_EQ(page.size(), 1u);
-  EXPECT_TRUE(readPng(folder / "job-0001-1.png").pixels == page[0].pixels);
-  names += "Saved " + (folder / "job-0001-1.png").string() + "\n";
+  EXPECT_TRUE(readSheet(folder / "job-0001-1.png").pixels == page[0].pixels);
+  names += "Saved " + (folder / "job-0001-1.png").string() + "\nSaved " + (folder / "job-0001.pdf").string() + "\n";
   EXPECT_FALSE(fs::exists(folder / "job-0001-2.png"));
-  const std::vector<Picture> print = renderJob(job(scenario, 2), '\n');
+  const std::vector<Sheet> print = renderJob(job(scenario, 2), '\n');
   ASSERT_GT(print.size(), 1u);
   for (size_t k = 0; k < print.size(); ++k) {
     const fs::path sheet = folder / ("job-0002-" + std::to_string(k + 1) + ".png");
-    EXPECT_TRUE(readPng(sheet).pixels == print[k].pixels) << sheet;
+    EXPECT_TRUE(readSheet(sheet).pixels == print[k].pixels) << sheet;
     names += "Saved " + sheet.string() + "\n";
   }
+  names += "Saved " + (folder / "job-0002.pdf").string() + "\n";
   EXPECT_EQ(scenario.read("names.txt"), names);
   EXPECT_FALSE(fs::exists(folder / ("job-0002-" + std::to_string(print.size() + 1) + ".png")));
-  const std::vector<Picture> byCarriageReturn = renderJob(job(scenario, 2), '\r');
+  const std::vector<Sheet> byCarriageReturn = renderJob(job(scenario, 2), '\r');
   bool same = byCarriageReturn.size() == print.size();
   for (size_t k = 0; same && k < print.size(); ++k) same = byCarriageReturn[k].pixels == print[k].pixels;
   EXPECT_FALSE(same) << "the sheets follow the table's line byte";
+}
+
+// Past job-9999 each job still gets a file of its own and only its own sheet and PDF.
+TEST(PaperJobs, TwentyPrintScreensAfterJob9999GiveTwentyJobsOfOneSheetEach) {
+  Scenario scenario;
+  const fs::path folder = scenario.home / "printer";
+  fs::create_directories(folder);
+  scenario.write("../home/printer/job-9999.prn", "earlier\f");
+  std::string keys = "n";
+  for (int k = 0; k < 20; ++k) keys += " {PrtSc}";
+  const RunResult result = scenario.run(keys, ">names.txt");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  std::string page;
+  for (int number = 10000; number < 10020; ++number) {
+    const std::string job = "job-" + std::to_string(number);
+    const std::string bytes = scenario.read(fs::path("../home/printer") / (job + ".prn"));
+    if (number == 10000) page = bytes;
+    EXPECT_TRUE(!bytes.empty() && bytes == page) << job;
+    EXPECT_TRUE(fs::exists(folder / (job + "-1.png"))) << job;
+    EXPECT_FALSE(fs::exists(folder / (job + "-2.png"))) << job;
+    EXPECT_TRUE(fs::exists(folder / (job + ".pdf"))) << job;
+  }
+  EXPECT_FALSE(fs::exists(folder / "job-10020.prn"));
+  EXPECT_EQ(scenario.read("../home/printer/job-9999.prn"), "earlier\f");
+  const std::string names = scenario.read("names.txt");
+  EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 40) << names;
 }
 
 }  // namespace

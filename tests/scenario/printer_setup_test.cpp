@@ -116,6 +116,46 @@ TEST(PrinterAdd, TheWidthMustRoundTo80Or132AndIsKeptAsTyped) {
   }
 }
 
+// The line feed must name a byte, a number that rounds to 0..255: any other answer is asked again.
+TEST(PrinterAdd, TheLineFeedMustNameAByteAndIsKeptAsTyped) {
+  const struct {
+    std::string answers;
+    std::string lineFeedText;
+    size_t questions;
+  } cases[] = {
+      {answer("13"), "13", 1},
+      {answer("255.4"), "255.4", 1},
+      {answer("1e39") + answer("256") + answer("-1") + answer("x13") + answer("") + answer("0"), "0", 6},
+  };
+  for (const auto& c : cases) {
+    Scenario scenario;
+    useEightyColumns(scenario);
+    ProgramRun run(scenario);
+    run.start("n {F3} a y " + answer("P") + c.answers + "{text asked.txt} " + answer("80") +
+              "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + answer("3"));
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(count(scenario.read("asked.txt"), "Enter decimal equivalent for linefeed"), c.questions) << c.answers;
+    EXPECT_EQ(readBytes(scenario.home / "PRNTR3.tbl"),
+              "\"P\"\"" + c.lineFeedText + "\"\"80\"\"\0\0\"\"\0\0\"\"\0\0\"\r\n\x1a"s);
+  }
+}
+
+// The print-screen key pressed twice where the line feed 1e39 was typed, on the whole program with
+// its paper printer: the answer is asked again, and both screens are printed.
+TEST(PrinterAdd, PrintScreensAtTheLineFeedQuestionLeaveTheDialogueGoing) {
+  Scenario scenario;
+  const RunResult result = scenario.run(
+      "n {F6} t Kept{Enter} y {F3} a y {Enter} 1e39{Enter} {PrtSc} {PrtSc} " + answer("13") + answer("80") +
+      "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" + answer("3") + "e {text t.txt}");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_TRUE(fs::exists(scenario.home / "printer" / "job-0001.prn"));
+  EXPECT_TRUE(fs::exists(scenario.home / "printer" / "job-0002.prn"));
+  EXPECT_TRUE(readBytes(scenario.home / "PRNTR3.tbl").starts_with("\"\"\"13\"\"80\""));
+  const std::vector<std::string> rows = scenario.textRows("t.txt");
+  EXPECT_NE(rows[12].find("Kept"), std::string::npos);
+  EXPECT_EQ(rows[24].substr(0, 11), "CURSOR MODE");
+}
+
 TEST(PrinterAdd, OnlyTheNumbersOneToNineDesignateAPrinter) {
   Scenario scenario;
   useEightyColumns(scenario);
@@ -249,8 +289,8 @@ TEST(PrinterReview, PrinterTwelveReadsTheTableOfDigitTwoAndStaysTwelve) {
   EXPECT_EQ(run.state().printerNumber, 12);
   EXPECT_NE(run.text().find("Current printer is 9-pin dot matrix 132 columns"), std::string::npos);
   EXPECT_NE(run.text().find("Printer width is 132 columns at 10 cpi"), std::string::npos);
-  EXPECT_NE(run.text().find("Code for 17 cpi is  27  80  15  27  51  15"), std::string::npos);
-  EXPECT_NE(run.text().find("Code for 10 cpi is  18  27  80  27  48"), std::string::npos);
+  EXPECT_NE(run.text().find("Code for 17 cpi is  27  80  15  27  51  11"), std::string::npos);
+  EXPECT_NE(run.text().find("Code for 10 cpi is  18  27  80  27  51  18"), std::string::npos);
 }
 
 // With no printer selected, 0 is asked again; a number without a table is "File not found",
@@ -270,17 +310,27 @@ TEST(PrinterReview, AMissingTableIsFileNotFoundAndTheDrawingComesBack) {
   EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
 }
 
-// A table cut short by its end-of-file byte reads past its end: the message, and the drawing back.
-TEST(PrinterReview, ATableCutShortIsReportedAndLosesNothing) {
-  Scenario scenario;
-  writeBytes(scenario.home / "prntr3.tbl", "\"CUT\"\"13\"\"80\"\"\x1a\"\"\"\"\"\r\n");
-  ProgramRun run(scenario);
-  run.start("n {F3} r y " + answer("3") + "{text message.txt} {Space}");
-  ASSERT_EQ(run.status, 0) << run.message;
-  EXPECT_EQ(scenario.textRows("message.txt")[24].substr(0, 14), "Input past end");
-  EXPECT_EQ(run.machine().disk.channel.kind, ChannelKind::Closed);
-  EXPECT_EQ(run.state().printerNumber, 3);
-  EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
+// A table cut short by its end-of-file byte reads past its end, one whose line feed names no byte
+// is refused: the message, and the drawing back.
+TEST(PrinterReview, ABrokenTableIsReportedAndLosesNothing) {
+  const struct {
+    std::string table, message;
+  } cases[] = {
+      {"\"CUT\"\"13\"\"80\"\"\x1a\"\"\"\"\"\r\n", "Input past end"},
+      {"\"HUGE\"\"1e39\"\"80\"\"\"\"\"\"\"\r\n\x1a", "Bad file mode"},
+  };
+  for (const auto& c : cases) {
+    Scenario scenario;
+    writeBytes(scenario.home / "prntr3.tbl", c.table);
+    ProgramRun run(scenario);
+    run.start("n {F6} t Kept{Enter} y {F3} r y " + answer("3") + "{text message.txt} {Space}");
+    ASSERT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(scenario.textRows("message.txt")[24].substr(0, c.message.size()), c.message);
+    EXPECT_EQ(run.machine().disk.channel.kind, ChannelKind::Closed);
+    EXPECT_EQ(run.state().printerNumber, 3);
+    EXPECT_NE(run.text().find("CURSOR MODE"), std::string::npos);
+    EXPECT_NE(run.text().find("Kept"), std::string::npos);
+  }
 }
 
 TEST(PrinterSetupLine, NAtAFirstQuestionEscAndEnterComeBackToTheOptionLineAndELeaves) {

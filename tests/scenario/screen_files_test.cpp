@@ -68,29 +68,21 @@ TEST(StoreScreen, ANewTitleIsCentredAndOkWithYKeepsTheTitleRowOfTheLastFile) {
   EXPECT_EQ(titleRow(onB(session, "four.scn")), std::string(16, ' ') + "Plan A");
 }
 
-TEST(StoreScreen, ATitleOf40CharactersIsRefusedAndNothingIsStored) {
-  Scenario session;
-  ASSERT_EQ(session.run("n {F10} s plan{Enter} x " + std::string(40, 'T') + "{Enter} {text t.txt} {state s.json}")
-                .status,
-            0);
-  EXPECT_FALSE(existsOnB(session, "plan.scn"));
-  EXPECT_EQ(stateNumber(session.state("s.json").substr(session.state("s.json").find("\"machine\"")), "beeps"), 1);
-  EXPECT_EQ(bottomRow(session, "t.txt").substr(0, 22), "CURSOR MODE     Page 1");
-}
-
 struct TitleCase {
   const char* modeLetter;
   std::string title;
-  int column;  // 0: refused
+  std::string stored;  // typing stops at the row's second-last column
+  int column;
 };
 
-// The centre column is round((40 x mode - length) / 2), halves away from zero; below 1 the title
-// is refused.
-TEST(StoreScreen, TheTitleIsCentredInEachModeAndATitleTooLongIsRefused) {
+// The centre column is round((40 x mode - length) / 2), halves away from zero. A title typed past
+// the row is what the row kept, so it always has a column to start from.
+TEST(StoreScreen, TheTitleIsCentredInEachModeAndATitleTooLongIsCut) {
+  const std::string kept40(32, 'T'), kept80(72, 'T');
   const TitleCase cases[] = {
-      {"m", "Plan", 18}, {"m", "Plan B", 17}, {"m", "abc", 19}, {"m", std::string(39, 'T'), 1},
-      {"h", "Plan B", 37}, {"h", std::string(79, 'T'), 1}, {"h", std::string(80, 'T'), 0},
-      {"m", "", 20},
+      {"m", "Plan", "Plan", 18}, {"m", "Plan B", "Plan B", 17}, {"m", "abc", "abc", 19},
+      {"m", std::string(32, 'T'), kept40, 4}, {"m", std::string(40, 'T'), kept40, 4},
+      {"h", "Plan B", "Plan B", 37}, {"h", std::string(80, 'T'), kept80, 4}, {"m", "", "", 20},
   };
   for (const TitleCase& c : cases) {
     SCOPED_TRACE(std::string(c.modeLetter) + " " + std::to_string(c.title.size()));
@@ -98,14 +90,11 @@ TEST(StoreScreen, TheTitleIsCentredInEachModeAndATitleTooLongIsRefused) {
     session.setDefault(1, std::string("\"") + c.modeLetter + "\"");
     std::string typed = c.title;
     if (const size_t blank = typed.find(' '); blank != std::string::npos) typed.replace(blank, 1, "{Space}");
-    ASSERT_EQ(session.run("n {F6} t AB{Enter} y {F10} s plan{Enter} x " + typed + "{Enter}").status, 0);
-    if (c.column == 0) {
-      EXPECT_FALSE(existsOnB(session, "plan.scn"));
-      continue;
-    }
+    ASSERT_EQ(session.run("n {F6} t AB{Enter} y {F10} s plan{Enter} x " + typed + "{Enter} {state s.json}").status, 0);
     const int16_t mode = c.modeLetter == std::string("h") ? 2 : 1;
     const std::string image = onB(session, "plan.scn");
-    EXPECT_EQ(titleRow(image, mode), c.title.empty() ? "" : std::string(c.column - 1, ' ') + c.title);
+    EXPECT_EQ(titleRow(image, mode), c.title.empty() ? "" : std::string(c.column - 1, ' ') + c.stored);
+    EXPECT_EQ(stateNumber(session.state("s.json").substr(session.state("s.json").find("\"machine\"")), "beeps"), 0);
     // The workspace holds the drawing as it was kept, without the cursor.
     EXPECT_TRUE(drawingOf(image.substr(7, 16384)) == drawingOf(onB(session, "wrkspc.scn").substr(7, 16384)))
         << "a long title scrolls nothing";
@@ -190,12 +179,19 @@ TEST(ScreenSettings, ASettingsFileOfATinyScaleLeavesTheSessionWorking) {
 
 // A settings line with a scale of 0 would make every status line divide by zero, and the error's
 // return to the drawing show it again without end; one so small that the screen is wider than
-// every real in units would hang the status line: such a file changes no setting, at the load of
-// a screen file and of the workspace, and the program goes on.
+// every real in units would hang the status line, and so would one that, with the screen ratio
+// in use, puts the drawing's height past the reals: such a file changes no setting, at the load
+// of a screen file and of the workspace, and the program goes on.
 TEST(ScreenSettings, ASettingsFileWithAScaleOfZeroOrNearlyZeroChangesNoSetting) {
-  for (const char* line : {"0,\"u\",1", "-0,\"u\",1", "1e-46,\"u\",0", "1e-39,\"u\",5"}) {
+  const struct {
+    const char* ratio;
+    const char* line;
+  } cases[] = {{"1.2", "0,\"u\",1"},     {"1.2", "-0,\"u\",1"}, {"1.2", "1e-46,\"u\",0"},
+               {"1.2", "1e-39,\"u\",5"}, {"1e30", "1e-8,\"u\",5"}};
+  for (const auto& [ratio, line] : cases) {
     SCOPED_TRACE(line);
     Scenario session;
+    session.setDefault(6, ratio);
     const std::string image = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55') + "\x1A";
     session.write("../home/b/plan.scn", image);
     session.write("../home/b/plan.dat", settingsLine(line));

@@ -10,6 +10,7 @@
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/platform_error.h"
 #include "program_run.h"
 #include "scenario.h"
 
@@ -116,7 +117,7 @@ TEST(ScreenPrintQuestions, OSelectsTheDirectPrintAndNChangesNothing) {
   EXPECT_EQ(job(scenario, 1).size(), 64337u);
   run.more("{F4} Z {Enter} 1{Enter}");
   ASSERT_EQ(run.status, 0) << run.message;
-  EXPECT_EQ(job(scenario, 2).substr(0, 7), "\x1bP\x0f\x1b\x33\x0f\r") << "F4 prints on printer 1 too";
+  EXPECT_EQ(job(scenario, 2).substr(0, 7), "\x1bP\x0f\x1b\x33\x0b\r") << "F4 prints on printer 1 too";
 }
 
 // The files menu offers the same print as the print menu.
@@ -190,24 +191,40 @@ TEST(ScreenPrintTitle, IsCentredAndBecomesThePicturesBottomRow) {
   }
 }
 
-// A title as long as the row has no column to start from: a beep, nothing printed, the command
-// loop goes on. "y" at "OK?" keeps the bottom row as it was.
-TEST(ScreenPrintTitle, AWholeRowOfTitleIsRefusedAndYKeepsTheRow) {
+// A title typed past the row is cut where typing stops, at its second-last column, and printed
+// from column 1. "y" at "OK?" keeps the bottom row as it was.
+TEST(ScreenPrintTitle, ATitlePastTheRowIsCutAndYKeepsTheRow) {
   Scenario scenario;
   ProgramRun run(scenario);
   run.start("n");
   run.state().printerNumber = 1;
-  const std::string before = titleRow(run);
-  run.more("{F4} p y n " + std::string(40, 'T') + "{Enter}");
+  run.more("{F4} p y n " + std::string(45, 'T') + "{Enter} {Space}");
   ASSERT_EQ(run.status, 0) << run.message;
-  EXPECT_EQ(run.machine().beeps, 1);
-  EXPECT_FALSE(hasJob(scenario, 1));
+  EXPECT_EQ(run.machine().beeps, 0);
+  EXPECT_EQ(titleRow(run), std::string(39, 'T'));
+  EXPECT_EQ(job(scenario, 1).size(), 64337u);
   EXPECT_TRUE(pollingForCommand(run.machine()));
   EXPECT_TRUE(run.state().cursorImage.cursorShown);
+  const std::string before = titleRow(run);
   run.more("{F4} p y y x");
   ASSERT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(titleRow(run), before);
-  EXPECT_EQ(job(scenario, 1).size(), 64337u);
+  EXPECT_EQ(job(scenario, 2), job(scenario, 1));
+}
+
+// Print-screen keys whose print fails inside, in the command loop and while an error message
+// waits: each gives up quietly, and the program goes on with its drawing.
+TEST(ScreenPrintKey, AFailureInsideItNeverReachesTheProgram) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  run.start("n {F6} t Kept{Enter} y");
+  run.machine().frontEnd.printerJobClosed = [](Machine&, const fs::path&) { raiseError(ErrorNumber::overflow); };
+  run.more("{PrtSc} {F3} r y 7{Enter} {text message.txt} {PrtSc} {PrtSc} {Space}");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(bottomRow(scenario, "message.txt").substr(0, 14), "File not found");
+  EXPECT_TRUE(pollingForCommand(run.machine()));
+  EXPECT_NE(run.text().find("Kept"), std::string::npos);
+  EXPECT_TRUE(hasJob(scenario, 3));
 }
 
 // A width byte outside 0..255 is refused before anything is sent; a printer that does not answer

@@ -71,6 +71,7 @@ TEST(StartUp, ADefaultsFileThatCannotBeUsedEndsTheProgramNamingTheFileAndTheLine
       {0, "", ", line 1: the file ends before its eleven settings and 88 menu lines (Input past end)"},
       {3, "40000", ", line 3: the number is too large (Overflow)"},
       {6, "0", ", line 6: the screen ratio is 0 (Division by zero)"},
+      {6, "1e36", ", line 6: the number is too large (Overflow)"},
       {6, "none", ", line 6: the screen ratio is 0 (Division by zero)"},
       {1, "\"m\",\"b:\",4,\"b:\",\"r\",0", ", line 1: the screen ratio is 0 (Division by zero)"},
   };
@@ -139,6 +140,36 @@ TEST(ScaleDialogue, TheQuestionsStandOnTheBottomRowAndZeroIsRefused) {
   EXPECT_EQ(bottomRow(scenario, "units.txt"), "Scale used (units-eg. ft, in, m)?");
 }
 
+// With a screen ratio so large, a size that makes the drawing's height in units pass the reals
+// is refused as 0 is.
+TEST(ScaleDialogue, ASizeThatPutsTheDrawingsHeightPastTheRealsIsRefusedAsZero) {
+  Scenario scenario;
+  scenario.setDefault(6, "1e30");
+  ASSERT_EQ(scenario.run("y 1e10{Enter} {text again.txt} 10{Enter} m{Enter} {state s.json}").status, 0);
+  EXPECT_EQ(scenario.textRows("again.txt")[23], "MUST NOT BE ZERO");
+  EXPECT_FLOAT_EQ(stateNumber(scenario.state("s.json"), "scale"), 32);
+}
+
+// A ratio that puts positions down the drawing past the reals would make every cursor step fail:
+// it is refused with a beep and asked again. A ratio of 0, or one just inside the reals, is taken.
+TEST(ScreenRatio, ARatioThatPutsTheDrawingPastTheRealsIsAskedAgain) {
+  struct Case {
+    const char* answers;
+    double ratio;
+    int beeps;
+  };
+  const Case cases[] = {{"1e36{Enter} 1.5{Enter}", 1.5, 1}, {"8e35{Enter}", 8e35, 0}, {"0{Enter}", 0, 0}};
+  for (const Case& c : cases) {
+    Scenario scenario;
+    ASSERT_EQ(scenario.run(std::string("n $ ") + c.answers + " {Right} x {text t.txt} {state s.json}").status, 0);
+    const std::string state = scenario.state("s.json");
+    EXPECT_FLOAT_EQ(stateNumber(state, "screenRatio"), c.ratio) << c.answers;
+    EXPECT_EQ(stateNumber(state.substr(state.find("\"machine\"")), "beeps"), c.beeps) << c.answers;
+    EXPECT_EQ(stateNumber(state, "cursorX"), 151) << c.answers;
+    EXPECT_EQ(bottomRow(scenario, "t.txt").substr(0, 11), "CURSOR MODE") << c.answers;
+  }
+}
+
 // A size so small that the pixels to a unit leave the reals is as good as 0: refused the same way,
 // so that the settings files always hold a scale that reads back.
 TEST(ScaleDialogue, ASizeWhoseScaleLeavesTheRealsIsRefusedAsZero) {
@@ -170,7 +201,7 @@ TEST(NumericQuestions, ANumberTooLargeForTheRealsIsAskedAgain) {
     const RunResult result = scenario.run(std::string(c.keys) + " {state s.json}");
     ASSERT_EQ(result.status, 0) << c.keys << ": " << result.errors;
     EXPECT_EQ(result.errors, "") << c.keys;
-    EXPECT_EQ(scenario.textRows("t.txt")[22], "?Redo from start") << c.keys;
+    EXPECT_NE(bottomRow(scenario, "t.txt").find("?Redo from start?"), std::string::npos) << c.keys;
     EXPECT_FLOAT_EQ(stateNumber(scenario.state("s.json"), c.field), c.number) << c.keys;
   }
 }

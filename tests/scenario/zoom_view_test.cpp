@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/test_support.h"
 #include "platform/basic_numbers.h"
 #include "platform/display.h"
 #include "program_run.h"
@@ -229,6 +230,23 @@ TEST(Zoom, FactorsThatCannotBeCarriedOut) {
   EXPECT_EQ(row25(run).substr(0, 22), "CURSOR MODE     Page 1");
   EXPECT_EQ(shownDrawing(run), before);
   EXPECT_TRUE(cursorOnScreen(*run.program));
+}
+
+// A factor whose new scale would be 0, or put positions past the reals, would leave no key able
+// to get back to the command loop: it is refused with a beep and asked again.
+TEST(Zoom, AFactorThatWouldLeaveNoScaleIsRefused) {
+  Scenario scenario;
+  ProgramRun run(scenario);
+  run.start("y 1e38{Enter} {Enter}");
+  const float scale = run.state().scale;
+  run.more("{F1} Z 1e30{Enter} {text refused.txt} 1e6{Enter} .5{Enter} y {Right} x");
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(bottomRow(scenario, "refused.txt"), "Enter scale factor?");
+  EXPECT_EQ(run.machine().beeps, 2);
+  EXPECT_FLOAT_EQ(run.state().scale, scale / 0.5f);
+  EXPECT_EQ(run.state().cursorX, 151);
+  EXPECT_EQ(row25(run).substr(0, 11), "CURSOR MODE");
+  EXPECT_TRUE(pollingForCommand(run.machine()));
 }
 
 // On the copy view and the title view the zoom is accepted without a question and the scale

@@ -11,7 +11,11 @@
 // runs meet a disk or printer fault from their start.
 //
 //   merigraf_soak [--seed S] [--runs N] [--keys K] [--data DIR] [--fixtures DIR] [--keep]
-//                 [--only RUN] [--no-huge-numbers]
+//                 [--only RUN] [--no-huge-numbers] [--paper]
+//
+// --paper puts every finished print job on paper as the program does, its sheets and its PDF,
+// so that the spool must hold for each job its .prn, at most the sheets the paper printer
+// renders, and its PDF, with no job's file shared by another.
 //
 // --only RUN plays one run of the seed and keeps the home as it was before the run in
 // /tmp/merigraf-soak-RUN with the keys in keys.txt beside it, to be played again with
@@ -44,11 +48,14 @@
 
 #include "../unit/test_support.h"
 #include "frontend/key_script.h"
+#include "frontend/paper_pdf.h"
+#include "frontend/paper_printer.h"
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/platform_error.h"
 #include "platform/printer.h"
+#include "printing/printer_table.h"
 #include "session/command_loop.h"
 #include "session/session_state.h"
 #include "session/startup.h"
@@ -67,6 +74,7 @@ struct SoakOptions {
   bool keep = false;
   bool hugeNumbers = true;
   int only = -1;  // plays this run alone, with a copy of its home and its keys kept beside
+  bool paper = false;
 };
 
 // A key and how often, relative to the others, it is pressed.
@@ -396,13 +404,14 @@ std::string faultOption(const RunFault& fault) {
 }
 
 RunOutcome playOnce(const fs::path& home, const std::string& keys, const RunFault& fault,
-                    bool traceSettling) {
+                    bool traceSettling, bool paper) {
   auto program = std::make_unique<Program>();
   Machine& m = program->machine;
   mapStandardDrives(m.disk, home);
   m.printer.spoolFolder = home / "printer";
   if (fault.drive != 0) m.disk.faults[fault.drive] = fault.faults;
   m.printer.fault = fault.printer;
+  if (paper) attachPaperPrinter(m, [&p = *program] { return printerLineByte(p.state.printerSetup); }, jobPdfs({}));
   auto script = std::make_shared<KeyScript>();
   script->items = parseKeyScript(keys);
   script->baseFolder = home;
@@ -475,6 +484,29 @@ bool isDosName(const std::string& name) {
   return !base.empty() && base.size() <= 8 && extension.size() <= 3 && plain(base) && plain(extension);
 }
 
+// A file of the printer's spool: job-N.prn, or with the paper printer attached a sheet job-N-K.png
+// (K no more than the sheets a job renders) or job-N.pdf, each of a job whose .prn is there.
+std::string checkSpoolFile(const fs::path& spool, const std::string& name) {
+  const auto digits = [](const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const fs::path file(name);
+  const std::string stem = file.stem().string(), extension = file.extension().string();
+  if (!stem.starts_with("job-")) return "a stray file in the spool: " + name;
+  std::string job = stem.substr(4);
+  if (extension == ".png") {
+    const size_t dash = job.find('-');
+    if (dash == std::string::npos || !digits(job.substr(dash + 1))) return "a stray file in the spool: " + name;
+    if (std::stoul(job.substr(dash + 1)) > mostSheetsRendered) return "a sheet past the last one rendered: " + name;
+    job.resize(dash);
+  } else if (extension != ".pdf" && extension != ".prn") {
+    return "a stray file in the spool: " + name;
+  }
+  if (!digits(job)) return "a stray file in the spool: " + name;
+  if (!fs::exists(spool / ("job-" + job + ".prn"))) return "a sheet or PDF of no job: " + name;
+  return "";
+}
+
 // What a run leaves on disk: nothing beside the home, no folder but the drives and the printer's
 // spool, every name a DOS name, and every file the program wrote whole.
 std::string checkFiles(const fs::path& run, const std::map<fs::path, FileMark>& before) {
@@ -490,7 +522,7 @@ std::string checkFiles(const fs::path& run, const std::map<fs::path, FileMark>& 
       continue;
     }
     if (relative.parent_path() == "printer") {
-      if (!name.starts_with("job-")) return "a stray file in the spool: " + name;
+      if (const std::string fault = checkSpoolFile(home / "printer", name); !fault.empty()) return fault;
       continue;
     }
     if (!isDosName(name)) return "a file that no DOS name names: " + relative.string();
@@ -539,9 +571,10 @@ bool parseOptions(int argc, char** argv, SoakOptions& options) {
     else if (option == "--keep") options.keep = true;
     else if (option == "--no-huge-numbers") options.hugeNumbers = false;
     else if (option == "--only" && hasValue) options.only = std::stoi(argv[++i]);
+    else if (option == "--paper") options.paper = true;
     else {
       std::cerr << "usage: merigraf_soak [--seed S] [--runs N] [--keys K] [--data DIR] "
-                   "[--fixtures DIR] [--keep] [--only RUN] [--no-huge-numbers]\n";
+                   "[--fixtures DIR] [--keep] [--only RUN] [--no-huge-numbers] [--paper]\n";
       return false;
     }
   }
@@ -560,6 +593,9 @@ int main(int argc, char** argv) {
   long keysTaken = 0, settlingKeys = 0;
   int exits = 0;
   const auto started = std::chrono::steady_clock::now();
+  // The paper printer names every sheet it saves; a soak of thousands of jobs keeps quiet.
+  std::ofstream quiet;
+  std::streambuf* const said = options.paper ? std::cout.rdbuf(quiet.rdbuf()) : nullptr;
   for (int run = 0; run < options.runs; ++run) {
     const fs::path folder = freshRun(options, random);
     const fs::path home = folder / "home";
@@ -575,7 +611,7 @@ int main(int argc, char** argv) {
     // behind, so a hang ends the whole soak after its report.
     runUnderWay = "run " + std::to_string(run) + " of seed " + std::to_string(options.seed) + ": home " +
                   home.string() + "\nkeys: " + keys;
-    std::packaged_task<RunOutcome()> task([&] { return playOnce(home, keys, fault, run == options.only); });
+    std::packaged_task<RunOutcome()> task([&] { return playOnce(home, keys, fault, run == options.only, options.paper); });
     std::future<RunOutcome> outcome = task.get_future();
     std::thread worker(std::move(task));
     if (outcome.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
@@ -594,6 +630,7 @@ int main(int argc, char** argv) {
     exits += result.ending == Ending::Exit;
     if (!options.keep) fs::remove_all(folder);
   }
+  if (said) std::cout.rdbuf(said);
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
   std::cout << "soak of seed " << options.seed << ": " << options.runs << " runs, " << keysTaken

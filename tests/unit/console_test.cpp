@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,45 @@ TEST(KeyboardLine, ANumberInRowKeepsToItsRow) {
   EXPECT_EQ(rowText(m, 25), "?Redo from start? " + std::string(21, '1'));
   EXPECT_EQ(m.display.textRow, 25);
   EXPECT_EQ(m.display.scrolls, 0u);
+}
+
+// Every line read on row 25 keeps to it, whatever is read there: the echo stops at the row's
+// second-last column, a prompt too long for the row is cut, a wrong answer is asked again in the
+// same place, and the answer leaves the text cursor on the row. Row 24 and above never move.
+TEST(KeyboardLine, EveryLineReadOnRow25KeepsToItsRow) {
+  struct Case {
+    const char* what;
+    int16_t column;
+    std::string keys;
+    std::function<std::string(Machine&)> read;
+    std::string answer;
+    std::string row;  // from the starting column
+  };
+  const std::string typed40 = std::string(40, 'a') + "{Enter}";
+  const Case cases[] = {
+      {"a text", 1, typed40, [](Machine& m) { return readText(m, "FILE NAME"); }, std::string(28, 'a'),
+       "FILE NAME? " + std::string(28, 'a')},
+      {"a whole line", 31, typed40, [](Machine& m) { return readWholeLine(m, "", false, true); },
+       std::string(9, 'a'), std::string(9, 'a')},
+      {"a number asked again", 20, "x{Enter}" + std::string(30, '1') + "{Enter}",
+       [](Machine& m) { return std::to_string(static_cast<long long>(readNumber(m, "New value"))); },
+       std::string(2, '1'), "?Redo from start? 11"},
+      {"a prompt longer than the row", 30, typed40,
+       [](Machine& m) { return readText(m, "Enter decimal equivalent", true); }, "", "Enter deci"},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    setScreenMode(m, 1);
+    locateText(m, 24, 1);
+    printText(m, "above");
+    locateText(m, 25, c.column);
+    feed(m, c.keys);
+    EXPECT_EQ(c.read(m), c.answer) << c.what;
+    EXPECT_EQ(rowText(m, 25), std::string(c.column - 1, ' ') + c.row) << c.what;
+    EXPECT_EQ(rowText(m, 24), "above") << c.what;
+    EXPECT_EQ(m.display.textRow, 25) << c.what;
+    EXPECT_EQ(m.display.scrolls, 0u) << c.what;
+  }
 }
 
 TEST(KeyboardLine, AWholeLineKeepsCommasAndQuotes) {

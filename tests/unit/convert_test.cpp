@@ -16,6 +16,7 @@
 #include "frontend/paper_printer.h"
 #include "frontend/screen_picture.h"
 #include "platform/display.h"
+#include "paper_sheets.h"
 #include "picture_files.h"
 #include "platform/machine.h"
 #include "test_support.h"
@@ -365,10 +366,13 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   putFile(at("kept.png"), "what was there");
   putFile(at("kept.scn"), "what was there");
   putFile(at("empty.prn"), "");
+  putFile(at("feeds.prn"), "\f\f\r\n");
+  putFile(at("ink.prn"), "x");
+  putFile(at("kept.pdf"), "what was there");
   const std::vector<std::string> written{"cut.scn",  "short.fig", "huge.fig",  "wrong.fig", "text.pic", "notes.bas",
                                          "notes.txt", "fake.png",  "empty.png", "fine.png", "kept.png", "kept.scn", "empty.prn",
-                                         "cut.bmp",  "top.bmp",   "huge.gif", "huge.png", "huge.jpg", "cut.png",
-                                         "cut.jpg", "progressive.jpg"};
+                                         "cut.bmp",  "top.bmp",   "huge.gif", "feeds.prn", "ink.prn", "kept.pdf",
+                                         "huge.png", "huge.jpg", "cut.png",  "cut.jpg",  "progressive.jpg"};
   const RefusedCase cases[] = {
       {"truncated image", {"cut.scn", "kept.png"}, 1,
        "cut.scn: a memory image cut short: its header gives 16384 bytes of data, the file holds 1000"},
@@ -400,7 +404,14 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
       {"missing", {"gone.scn", "kept.png"}, 1, "gone.scn: no such file"},
       {"unknown in", {"notes.txt", "kept.png"}, 2,
        "notes.txt: unknown kind of file (not .scn, .fig, .pic, .bas, .prn, .png, .jpg, .gif or .bmp)"},
-      {"unknown out", {"fine.png", "out.tif"}, 2, "out.tif: unknown kind of file (not .png, .scn, .fig, .pic or .bas)"},
+      {"unknown out", {"fine.png", "out.tif"}, 2, "out.tif: unknown kind of file (not .png, .pdf, .scn, .fig, .pic or .bas)"},
+      {"a PDF in", {"kept.pdf", "kept.png"}, 2, "kept.pdf: PDFs are only written"},
+      {"a screen to a PDF", {"cut.scn", "kept.pdf"}, 2, "a PDF is made of a printer job"},
+      {"an empty job to a PDF", {"empty.prn", "kept.pdf"}, 1, "empty.prn: puts nothing on paper: no sheet to show"},
+      {"blank sheets to a PDF", {"feeds.prn", "kept.pdf"}, 1, "feeds.prn: puts nothing on paper: no sheet to show"},
+      {"a PDF in no folder", {"ink.prn", "none/out.pdf"}, 1, "out.pdf: cannot be written: No such file or directory"},
+      {"no sheets", {"ink.prn", "kept.png", "--max-sheets", "0"}, 2, "--max-sheets takes a number of sheets 1 to 999999999, not 0"},
+      {"sheets of a screen", {"cut.scn", "kept.png", "--max-sheets=3"}, 2, "--max-sheets is for printer jobs only"},
       {"jpeg out", {"cut.scn", "out.jpg"}, 2, "out.jpg: pictures are written as PNG only"},
       {"picture to picture", {"fine.png", "kept.png"}, 2, "pictures become screen or figure files"},
       {"screen to screen", {"cut.scn", "kept.scn"}, 2, "screen files, figure files and printer jobs become pictures"},
@@ -427,6 +438,7 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
     EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << outcome.errors;
     EXPECT_EQ(fileBytes(at("kept.png")), "what was there");
     EXPECT_EQ(fileBytes(at("kept.scn")), "what was there");
+    EXPECT_EQ(fileBytes(at("kept.pdf")), "what was there");
     EXPECT_EQ(leftovers(written), std::vector<std::string>{});
   }
 }
@@ -467,7 +479,7 @@ TEST_F(ConvertTest, APrinterJobBecomesPicturesOfItsSheets) {
   putFile(at("job.prn"), job);
   for (const int lineByte : {13, 10}) {
     SCOPED_TRACE(lineByte);
-    const std::vector<Picture> sheets = renderJob(job, lineByte);
+    const std::vector<Sheet> sheets = renderJob(job, lineByte);
     ASSERT_EQ(sheets.size(), 2u);
     ::testing::internal::CaptureStdout();
     const std::string name = "sheets" + std::to_string(lineByte) + ".png";
@@ -476,14 +488,14 @@ TEST_F(ConvertTest, APrinterJobBecomesPicturesOfItsSheets) {
     const std::string stem = at("sheets" + std::to_string(lineByte)).string();
     EXPECT_EQ(names, stem + "-1.png\n" + stem + "-2.png\n");
     for (size_t i = 0; i < sheets.size(); ++i)
-      EXPECT_EQ(readPng(stem + "-" + std::to_string(i + 1) + ".png").pixels, sheets[i].pixels) << i;
+      EXPECT_TRUE(readSheet(stem + "-" + std::to_string(i + 1) + ".png").pixels == sheets[i].pixels) << i;
     EXPECT_FALSE(fs::exists(stem + "-3.png"));
   }
-  EXPECT_NE(renderJob(job, 13)[0].pixels, renderJob(job, 10)[0].pixels) << "the line byte matters to this job";
+  EXPECT_FALSE(renderJob(job, 13)[0].pixels == renderJob(job, 10)[0].pixels) << "the line byte matters to this job";
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(convert({"job.prn", "plain.png"}).status, 0);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(readPng(at("plain-1.png")).pixels, renderJob(job, 13)[0].pixels);
+  EXPECT_TRUE(readSheet(at("plain-1.png")).pixels == renderJob(job, 13)[0].pixels);
 }
 
 TEST_F(ConvertTest, HelpSaysHowAndSucceeds) {
@@ -492,7 +504,8 @@ TEST_F(ConvertTest, HelpSaysHowAndSucceeds) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(runConvert(1, argv), 0);
   const std::string text = ::testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(text.starts_with("usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect] [--line-byte N]\n"));
+  EXPECT_TRUE(text.starts_with("usage: merigraf convert IN OUT [--mode 1|2] [--dither diffuse|none] [--aspect] [--line-byte N]\n"
+                               "                               [--max-sheets N]\n"));
   EXPECT_NE(text.find("Exit status: 0 done, 1 failed"), std::string::npos);
 }
 

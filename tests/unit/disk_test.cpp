@@ -160,6 +160,24 @@ TEST_F(DiskNames, MatchesNamesWithoutRegardToCase) {
   EXPECT_EQ(fileBytes(home / "b" / "House.FIG"), "new\x1A");
 }
 
+// Two names name one file when they end in the same folder under the same name, letter case
+// aside, whether or not the file exists yet.
+TEST_F(DiskNames, TellWhetherTwoNamesNameOneFile) {
+  m.disk.drives['E'] = home;  // a second letter for the home folder
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"vesk.dft", "C:VESK.DFT", true}, {"e:Vesk.Dft", "c:vesk.dft", true}, {"c:vesk.", "C:vesk", true},
+      {"b:wrkspc.scn", "B:WRKSPC.SCN", true}, {"a:vesk.dft", "c:vesk.dft", false},
+      {"c:vesk.dfx", "c:vesk.dft", false}, {"d:vesk.dft", "c:vesk.dft", false},
+      {"c:../vesk.dft", "c:vesk.dft", false}, {"xyzwrkspc.scn", "xyzwrkspc.scn", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(namesSameFile(m, c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST_F(DiskNames, UnmappedDrivesAndMissingDriveFoldersAreNotReady) {
   fs::remove(home / "a");
   for (std::string_view name : {"a:x", "d:x"}) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,27 @@ TEST(KeyboardKeys, PrintScreenPrintsTheScreenAndGivesNoKey) {
     EXPECT_EQ(fileBytes(pages).size(), c.pageBytes);
   }
   std::filesystem::remove(pages);
+}
+
+// Whatever goes wrong inside the print-screen key, here the printer's front end that renders its
+// page, the key gives up quietly: the program never sees an error from it.
+TEST(KeyboardKeys, PrintScreenNeverRaisesAnErrorIntoTheProgram) {
+  const std::function<void()> failures[] = {[] { raiseError(ErrorNumber::overflow); },
+                                            [] { throw std::runtime_error("no sheet"); }};
+  const std::filesystem::path spool = std::filesystem::temp_directory_path() / "merigraf-prtsc-spool";
+  for (const auto& failure : failures) {
+    std::filesystem::remove_all(spool);
+    Machine m;
+    setScreenMode(m, 1);
+    m.printer.spoolFolder = spool;
+    m.frontEnd.printerJobClosed = [&failure](Machine&, const std::filesystem::path&) { failure(); };
+    feed(m, "{PrtSc} {PrtSc} x");
+    std::string key;
+    EXPECT_EQ(errorOf([&] { key = waitKey(m); }), noError);
+    EXPECT_EQ(key, "x");
+    EXPECT_TRUE(std::filesystem::exists(spool / "job-0002.prn"));
+  }
+  std::filesystem::remove_all(spool);
 }
 
 TEST(KeyboardTraps, NumbersOutsideOneTo14AreRefused) {

@@ -22,7 +22,7 @@ namespace {
 constexpr double margin = paperMarginInches;
 
 // Whether the character printed in the cell at (across, down) is `code`, all eight rows of it.
-::testing::AssertionResult printsGlyph(const std::vector<Picture>& sheets, double across, double down,
+::testing::AssertionResult printsGlyph(const std::vector<Sheet>& sheets, double across, double down,
                                        double width, uint8_t code) {
   for (int row = 0; row < 8; ++row) {
     const uint8_t read = glyphRowAt(sheets, across, down, width, row);
@@ -50,7 +50,7 @@ TEST(PaperPrinterText, CharactersFollowThePitchAndTheLineStepOfTheCodes) {
       {"condensed, 7/72", "\x0f\x1b\x31", 17, 7.0 / 72},
   };
   for (const Case& c : cases) {
-    const std::vector<Picture> sheets = renderJob(c.codes + "AB\r\r  C", '\r');
+    const std::vector<Sheet> sheets = renderJob(c.codes + "AB\r\r  C", '\r');
     ASSERT_EQ(sheets.size(), 1u) << c.name;
     EXPECT_EQ(sheets[0].width, 1224) << c.name;
     EXPECT_EQ(sheets[0].height, 1584) << c.name;
@@ -68,9 +68,9 @@ TEST(PaperPrinterText, EscapeSequencesPrintNothing) {
       "\x1bK\x03\x00xyz"s, "\x1b*\x27\x01\x00" "abc"s, "\x1b^\x00\x02\x00wxyz"s, "\x1b!\x01",
       "\x1b\x44\x08\x10\x00"s, "\x1b\x43\x00\x0b"s, "\x1b\x43\x42", "\x1b~", "\x1b%Q", "\x1b%C060",
       "\x1b%9\x08", "\x1b" "b\x01\x05\x00"s, "\x1b@", "\x07\x0e\x14"};
-  const std::vector<Picture> plain = renderJob("AB", '\r');
+  const std::vector<Sheet> plain = renderJob("AB", '\r');
   for (const std::string& sequence : sequences) {
-    const std::vector<Picture> sheets = renderJob(sequence + "AB", '\r');
+    const std::vector<Sheet> sheets = renderJob(sequence + "AB", '\r');
     ASSERT_EQ(sheets.size(), 1u) << ::testing::PrintToString(sequence);
     EXPECT_TRUE(sheets[0].pixels == plain[0].pixels) << ::testing::PrintToString(sequence);
     EXPECT_TRUE(renderJob(sequence, '\r').empty()) << ::testing::PrintToString(sequence);
@@ -85,36 +85,45 @@ TEST(PaperPrinterText, TheLineByteEndsALine) {
     std::string bytes;
     int lineByte;
   };
-  const std::vector<Picture> twoLines = renderJob("A\rB", '\r');
+  const std::vector<Sheet> twoLines = renderJob("A\rB", '\r');
   ASSERT_TRUE(printsGlyph(twoLines, margin, margin + 1.0 / 6, 0.1, 'B'));
   const Case sameLines[] = {{"A\nB", '\n'}, {"A\r\nB", '\r'}, {"A\nB", '\r'}, {"AzB", 'z'}, {"A\vB", '\r'}};
   for (const Case& c : sameLines) {
-    const std::vector<Picture> sheets = renderJob(c.bytes, c.lineByte);
+    const std::vector<Sheet> sheets = renderJob(c.bytes, c.lineByte);
     ASSERT_EQ(sheets.size(), 1u) << c.lineByte;
     EXPECT_TRUE(sheets[0].pixels == twoLines[0].pixels) << ::testing::PrintToString(c.bytes) << c.lineByte;
   }
-  const std::vector<Picture> over = renderJob("A\rB", '\n');
+  const std::vector<Sheet> over = renderJob("A\rB", '\n');
   for (int row = 0; row < 8; ++row)
     EXPECT_EQ(glyphRowAt(over, margin, margin, 0.1, row), fontGlyph('A')[row] | fontGlyph('B')[row]) << row;
 }
 
-// A form feed goes to the top of the next sheet; the sheet the paper rests on at the end comes
-// out only if something was printed on it. Byte 127 prints as a solid block.
-TEST(PaperPrinterSheets, FormFeedsStartSheetsAndTheLastEmptyOneStaysIn) {
+// A form feed goes to the top of the next sheet. Blank sheets come out between sheets with ink:
+// those a form feed makes at the top of a form, and those the lines pass over; not the trailing
+// ones, nor one that the lines only ran onto from the sheet before (66 lines of 1/6 inch end
+// 0.25 inch past the perforation) before a form feed ejects it. Byte 127 prints as a solid block.
+TEST(PaperPrinterSheets, FormFeedsStartSheetsAndOnlyBlankSheetsBetweenPrintedOnesComeOut) {
   struct Case {
     std::string bytes;
     std::vector<bool> blankSheets;
   };
+  const std::string runOntoNextSheet = "\x7f" + std::string(66, '\r');
+  const std::string passOneSheet = "\x7f" + std::string(132, '\r');
   const Case cases[] = {
       {"\x7f\f\x7f", {false, false}},
       {"\f\f\x7f\f\r", {true, true, false}},
+      {"\x7f\f\f\x7f", {false, true, false}},
       {"\x7f\f", {false}},
-      {"\f", {true}},
+      {"\x7f\f\f\f", {false}},
+      {"\f", {}},
       {"", {}},
       {"\x1bP\r\r   \r", {}},
+      {runOntoNextSheet + "\f\x7f", {false, false}},
+      {runOntoNextSheet + "\f", {false}},
+      {passOneSheet + "\f\x7f", {false, true, false}},
   };
   for (const Case& c : cases) {
-    const std::vector<Picture> sheets = renderJob(c.bytes, '\r');
+    const std::vector<Sheet> sheets = renderJob(c.bytes, '\r');
     ASSERT_EQ(sheets.size(), c.blankSheets.size()) << ::testing::PrintToString(c.bytes);
     for (size_t k = 0; k < sheets.size(); ++k) {
       EXPECT_EQ(blank(sheets[k]), c.blankSheets[k]) << ::testing::PrintToString(c.bytes) << k;
@@ -128,12 +137,36 @@ TEST(PaperPrinterSheets, FormFeedsStartSheetsAndTheLastEmptyOneStaysIn) {
   }
 }
 
+// Past the sheets asked for, the job's sheets are only counted, by the same rules.
+TEST(PaperPrinterSheets, AJobRendersAtMostTheSheetsAskedFor) {
+  struct Case {
+    std::string bytes;
+    size_t most, rendered, leftOut;
+  };
+  const Case cases[] = {
+      {std::string(9, '\f') + "x", 4, 4, 6},
+      {"x" + std::string(9, '\f'), 4, 1, 0},
+      {"x\fx\fx", 3, 3, 0},
+      {"x\fx\fx", 2, 2, 1},
+      {"x\fx" + std::string(66, '\r') + "\fx", 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    size_t rendered = 0;
+    const size_t leftOut = renderJobSheets(c.bytes, '\r', [&](Sheet&& sheet) {
+      ++rendered;
+      EXPECT_EQ(sheet.pixels.size(), size_t(1224) * 1584);
+    }, c.most);
+    EXPECT_EQ(rendered, c.rendered) << ::testing::PrintToString(c.bytes) << " " << c.most;
+    EXPECT_EQ(leftOut, c.leftOut) << ::testing::PrintToString(c.bytes) << " " << c.most;
+  }
+}
+
 // Lines at 1/6 inch without form feeds run on over the perforation: the 65th line's block is
 // printed half on each sheet. A form feed just past the perforation stops at the new sheet's top.
 TEST(PaperPrinterSheets, PrintingRunsOnFromSheetToSheet) {
   std::string lines;
   for (int line = 0; line < 100; ++line) lines += "\x7f\r";
-  const std::vector<Picture> sheets = renderJob(lines, '\r');
+  const std::vector<Sheet> sheets = renderJob(lines, '\r');
   ASSERT_EQ(sheets.size(), 2u);
   const double line64 = margin + 64.0 / 6;
   ASSERT_LT(line64, sheetHeightInches);
@@ -143,7 +176,7 @@ TEST(PaperPrinterSheets, PrintingRunsOnFromSheetToSheet) {
   EXPECT_TRUE(inked(sheets, margin + 0.05, margin + 99.0 / 6 + 0.05));
   EXPECT_FALSE(inked(sheets, margin + 0.05, margin + 100.0 / 6 + 0.05));
 
-  const std::vector<Picture> fed = renderJob(std::string(65, '\r') + "\f\x7f", '\r');
+  const std::vector<Sheet> fed = renderJob(std::string(65, '\r') + "\f\x7f", '\r');
   ASSERT_EQ(fed.size(), 2u);
   EXPECT_TRUE(blank(fed[0]));
   EXPECT_TRUE(inked(fed, margin + 0.05, sheetHeightInches + margin + 0.05));
@@ -158,13 +191,13 @@ TEST(PaperPrinterSheets, WideLinesTakeWidePaperAndLongerOnesGoOnTheNextLine) {
   };
   const Case cases[] = {{80, 1224}, {81, 2142}, {136, 2142}};
   for (const Case& c : cases) {
-    const std::vector<Picture> sheets = renderJob(std::string(c.characters, 'H'), '\r');
+    const std::vector<Sheet> sheets = renderJob(std::string(c.characters, 'H'), '\r');
     ASSERT_EQ(sheets.size(), 1u) << c.characters;
     EXPECT_EQ(sheets[0].width, c.width) << c.characters;
     EXPECT_TRUE(printsGlyph(sheets, margin + (c.characters - 1) * 0.1, margin, 0.1, 'H')) << c.characters;
     EXPECT_FALSE(inked(sheets, margin + 0.05, margin + 1.0 / 6 + 0.05)) << c.characters;
   }
-  const std::vector<Picture> wrapped = renderJob(std::string(136, 'H') + "IJ", '\r');
+  const std::vector<Sheet> wrapped = renderJob(std::string(136, 'H') + "IJ", '\r');
   EXPECT_TRUE(printsGlyph(wrapped, margin, margin + 1.0 / 6, 0.1, 'I'));
   EXPECT_TRUE(printsGlyph(wrapped, margin + 0.1, margin + 1.0 / 6, 0.1, 'J'));
 }
@@ -175,7 +208,7 @@ TEST(PaperPrinterSheets, WideLinesTakeWidePaperAndLongerOnesGoOnTheNextLine) {
 TEST(PaperPrinterDots, DataBytesPrintColumnsOfDots) {
   const std::string job = std::string("\x1b%9\x08\x03") + "\x81\x82\x84\x88" + "AB\r\f" + "\x03\n" +
                           "\xff" + "\x03\x02" + "C" + "\x1b%C120\x03\x8f\x8f";
-  const std::vector<Picture> sheets = renderJob(job, '\r');
+  const std::vector<Sheet> sheets = renderJob(job, '\r');
   ASSERT_EQ(sheets.size(), 1u);
   const auto dot = [&](int column, int pin, double perInch = 60) {
     return inked(sheets, margin + (column + 0.5) / perInch, margin + (pin + 0.5) / 72);
@@ -219,11 +252,35 @@ TEST_F(PaperPrinterJobs, AFinishedJobLeavesPicturesOfItsSheets) {
   const std::string said = ::testing::internal::GetCapturedStdout();
   const fs::path first = home / "printer" / "job-0001-1.png", second = home / "printer" / "job-0001-2.png";
   EXPECT_EQ(said, "Saved " + first.string() + "\nSaved " + second.string() + "\n");
-  const std::vector<Picture> sheets = renderJob("AzB\f\x7f", 'z');
+  const std::vector<Sheet> sheets = renderJob("AzB\f\x7f", 'z');
   ASSERT_EQ(sheets.size(), 2u);
-  EXPECT_TRUE(readPng(first).pixels == sheets[0].pixels);
-  EXPECT_TRUE(readPng(second).pixels == sheets[1].pixels);
-  EXPECT_FALSE(readPng(first).pixels == renderJob("AzB", '\r')[0].pixels) << "the table's line byte counts";
+  EXPECT_TRUE(readSheet(first).pixels == sheets[0].pixels);
+  EXPECT_TRUE(readSheet(second).pixels == sheets[1].pixels);
+  EXPECT_FALSE(readSheet(first).pixels == renderJob("AzB", '\r')[0].pixels) << "the table's line byte counts";
+  // black and white, one bit a pixel, at 144 pixels an inch: 5669 a metre
+  const std::string png = fileBytes(first);
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(png.substr(24, 2), std::string("\x01\x00", 2)) << "bit depth 1, grey";
+  const size_t phys = png.find("pHYs");
+  ASSERT_NE(phys, std::string::npos);
+  EXPECT_EQ(png.substr(phys + 4, 9), std::string("\0\0\x16\x25\0\0\x16\x25\x01", 9));
+}
+
+// A job of a thousand form feeds between two characters renders its first 500 sheets and says
+// how many it left out; the job's file stays whole.
+TEST_F(PaperPrinterJobs, AJobRendersAtMost500SheetsAndSaysHowManyItLeftOut) {
+  const std::string bytes = "x" + std::string(1000, '\f') + "x";
+  ::testing::internal::CaptureStdout();
+  printJob(bytes);
+  const std::string said = ::testing::internal::GetCapturedStdout();
+  const fs::path folder = home / "printer";
+  EXPECT_TRUE(fs::exists(folder / "job-0001-500.png"));
+  EXPECT_FALSE(fs::exists(folder / "job-0001-501.png"));
+  EXPECT_EQ(fileBytes(folder / "job-0001.prn"), bytes);
+  const std::string last = "Saved " + (folder / "job-0001-500.png").string() + "\n";
+  EXPECT_TRUE(said.ends_with(last + "Left out 501 sheets of " + (folder / "job-0001.prn").string() +
+                             " after the first 500 (merigraf convert --max-sheets N renders more)\n"))
+      << said.substr(said.size() - std::min<size_t>(said.size(), 300));
 }
 
 // The print-screen key's page is a job like any other; appended jobs and jobs of no ink make no
@@ -242,7 +299,7 @@ TEST_F(PaperPrinterJobs, PrintScreenPagesArePrintedAndAppendedJobsAreNot) {
   EXPECT_TRUE(fs::exists(home / "printer" / "job-0002.prn"));
   EXPECT_FALSE(fs::exists(home / "printer" / "job-0002-1.png"));
   EXPECT_FALSE(fs::exists(home / "all-1.png"));
-  const std::vector<Picture> sheet{readPng(home / "printer" / "job-0001-1.png")};
+  const std::vector<Sheet> sheet{readSheet(home / "printer" / "job-0001-1.png")};
   EXPECT_TRUE(inked(sheet, margin + 0.5 / 60, margin + 8.0 / 144 + 0.5 / 72)) << "pixel 639 of row 0";
 }
 
@@ -257,7 +314,7 @@ TEST_F(PaperPrinterJobs, TheTextScreensPagePrintsItsCharacters) {
   ::testing::internal::CaptureStdout();
   printScreen(m);
   ::testing::internal::GetCapturedStdout();
-  const std::vector<Picture> sheets{readPng(home / "printer" / "job-0001-1.png")};
+  const std::vector<Sheet> sheets{readSheet(home / "printer" / "job-0001-1.png")};
   for (int k = 0; k < 4; ++k)
     EXPECT_TRUE(printsGlyph(sheets, margin + (2 + k) * 0.1, margin + 1.0 / 6, 0.1, "help"[k])) << k;
   EXPECT_TRUE(printsGlyph(sheets, margin + 78 * 0.1, margin + 23.0 / 6, 0.1, 'Z'));

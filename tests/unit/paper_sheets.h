@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "frontend/paper_printer.h"
+#include "frontend/screen_picture.h"
 
-inline bool inked(const std::vector<Picture>& sheets, double across, double down) {
+inline bool inked(const std::vector<Sheet>& sheets, double across, double down) {
   const auto x = static_cast<int>(std::floor(across * paperPixelsPerInch));
   const auto row = static_cast<long>(std::floor(down * paperPixelsPerInch));
   const long height = std::lround(sheetHeightInches * paperPixelsPerInch);
@@ -20,7 +22,7 @@ inline bool inked(const std::vector<Picture>& sheets, double across, double down
 
 // One row of the 8 x 8 glyph printed in the cell at (across, down) of the given width, as the
 // eight bits of a font row, each read at the middle of its column and of its pin row.
-inline uint8_t glyphRowAt(const std::vector<Picture>& sheets, double across, double down,
+inline uint8_t glyphRowAt(const std::vector<Sheet>& sheets, double across, double down,
                           double width, int row) {
   uint8_t bits = 0;
   for (int column = 0; column < 8; ++column)
@@ -30,8 +32,17 @@ inline uint8_t glyphRowAt(const std::vector<Picture>& sheets, double across, dou
 }
 
 // Every pixel of every sheet white.
-inline bool blank(const Picture& sheet) {
-  for (const uint32_t pixel : sheet.pixels)
+inline bool blank(const Sheet& sheet) {
+  for (const uint8_t pixel : sheet.pixels)
     if (pixel != paperWhite) return false;
   return true;
+}
+
+// A sheet's PNG read back: white and black as the sheet holds them, any other colour as neither.
+inline Sheet readSheet(const std::filesystem::path& path) {
+  const Picture picture = readPng(path);
+  Sheet sheet{picture.width, picture.height, {}};
+  for (const uint32_t colour : picture.pixels)
+    sheet.pixels.push_back(colour == 0xFFFFFF ? paperWhite : colour == 0 ? inkBlack : 128);
+  return sheet;
 }

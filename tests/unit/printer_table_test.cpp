@@ -79,7 +79,7 @@ TEST_F(PrinterTable, ReadsItemsByTheFileRulesOfQuotesBlanksCommasAndLineEnds) {
       // zero bytes inside the quotes are dropped
       {"\"N\0a\0\"\"13\"\"132\"\"\0\"\"\0\0\"\"\x1b\0" "P\""s, {"Na", "13", "132", {"", "", "\x1bP"}}},
       // a byte after a closing quote that is no blank, comma or line end starts the next item
-      {"\"A\"B,\"13\"\"80\"\"1\"\"2\""s, {"A", "B", "13", {"80", "1", "2"}}},
+      {"\"A\"7,\"13\"\"80\"\"1\"\"2\""s, {"A", "7", "13", {"80", "1", "2"}}},
       // what follows the end-of-file byte is not read
       {"\"A\"\"13\"\"80\"\"1\"\"2\"\"3\"\x1a\"more\""s, {"A", "13", "80", {"1", "2", "3"}}},
   };
@@ -112,13 +112,25 @@ TEST_F(PrinterTable, AMissingTableIsFileNotFoundAndAShortOneInputPastEnd) {
 }
 
 
+// A line feed that names no byte would fail at the first print, or end the program at a print
+// screen: the table is refused as it is read, and the printer in use stays.
+TEST_F(PrinterTable, ATableWhoseLineFeedNamesNoByteIsBadFileMode) {
+  p->state.printerSetup.printerName = "IN USE";
+  for (const char* lineFeed : {"1e39", "300", "-1", "", " ", "x13", "13x"}) {
+    putFile(home / "prntr3.tbl", "\"A\"\""s + lineFeed + "\"\"80\"\"1\"\"2\"\"3\"\r\n\x1a");
+    EXPECT_EQ(errorOf([&] { readPrinterTable(*p, 3); }), int16_t(ErrorNumber::badFileMode)) << lineFeed;
+    EXPECT_EQ(p->machine.disk.channel.kind, ChannelKind::Closed) << lineFeed;
+  }
+  EXPECT_EQ(p->state.printerSetup.printerName, "IN USE");
+}
+
 // The paper printer ends its lines at the byte the drawing print sends; a field that names no byte
 // leaves the printer's carriage return.
 TEST(PrinterLineByte, IsTheTablesLineFeedFieldRoundedOrACarriageReturn) {
   const struct {
     const char* field;
     int byte;
-  } cases[] = {{"13", 13}, {"10", 10}, {" 12.6", 13}, {"0", 0}, {"", 13}, {"256", 13}, {"-1", 13}};
+  } cases[] = {{"13", 13}, {"10", 10}, {" 12.6", 13}, {"0", 0}, {"", 13}, {"256", 13}, {"-1", 13}, {"1e39", 13}};
   for (const auto& c : cases) {
     PrinterSetup setup;
     setup.lineFeedText = c.field;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/disk.h"
@@ -67,12 +68,44 @@ TEST_F(PrinterJobs, EachJobBecomesASpoolFileOfItsOwnByteForByte) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home / "printer"), fs::directory_iterator()), 2);
 }
 
+// A new job is numbered after every job of the spool, a job's pictures and PDF counting for it,
+// widening past 9999; names of other kinds do not count.
 TEST_F(PrinterJobs, NumbersNewJobsAfterTheHighestInTheSpool) {
-  fs::create_directories(home / "printer");
-  putFile(home / "printer" / "job-0007.prn", "earlier");
-  printJob("LPT1:", "next");
-  EXPECT_EQ(fileBytes(home / "printer" / "job-0007.prn"), "earlier");
-  EXPECT_EQ(fileBytes(home / "printer" / "job-0008.prn"), "next\r");
+  struct Case {
+    std::vector<std::string> spool;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {{}, "job-0001.prn", "job-0002.prn"},
+      {{"job-0007.prn"}, "job-0008.prn", "job-0009.prn"},
+      {{"job-9999.prn"}, "job-10000.prn", "job-10001.prn"},
+      {{"job-0003-2.png", "job-0002.prn"}, "job-0004.prn", "job-0005.prn"},
+      {{"job-0012.pdf"}, "job-0013.prn", "job-0014.prn"},
+      {{"job-123456.prn", "job-9999.prn"}, "job-123457.prn", "job-123458.prn"},
+      {{"job-.prn", "job-12a.prn", "job-77", "jobs-0005.prn", "notes.txt"}, "job-0001.prn", "job-0002.prn"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home / "printer");
+    fs::create_directories(home / "printer");
+    m.printer.lastJobNumber = 0;
+    for (const std::string& name : c.spool) putFile(home / "printer" / name, "earlier");
+    printJob("LPT1:", "next");
+    printJob("LPT1:", "then");
+    EXPECT_EQ(fileBytes(home / "printer" / c.first), "next\r") << c.first;
+    EXPECT_EQ(fileBytes(home / "printer" / c.second), "then\r") << c.second;
+    for (const std::string& name : c.spool) EXPECT_EQ(fileBytes(home / "printer" / name), "earlier") << name;
+  }
+}
+
+// A number once given is not given again, even when its files are gone.
+TEST_F(PrinterJobs, NeverGivesANumberTwice) {
+  printJob("LPT1:", "one");
+  printScreen(m);
+  fs::remove(home / "printer" / "job-0001.prn");
+  fs::remove(home / "printer" / "job-0002.prn");
+  printJob("LPT1:", "three");
+  EXPECT_EQ(fileBytes(home / "printer" / "job-0003.prn"), "three\r");
+  EXPECT_EQ(std::distance(fs::directory_iterator(home / "printer"), fs::directory_iterator()), 1);
 }
 
 TEST_F(PrinterJobs, AnAppendFileCollectsEveryJob) {

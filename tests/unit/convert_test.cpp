@@ -275,6 +275,27 @@ TEST_F(ConvertTest, JpegGifAndBmpPicturesAreReadToo) {
   EXPECT_EQ(getPixel(*dot, 160, 100), 3);
 }
 
+// The first bytes of a file say its kind, not its name: a PNG saved as .jpg and a JPEG saved as
+// .gif read as what they are; a broken JPEG named .bmp is refused as the JPEG it is.
+TEST_F(ConvertTest, APictureIsReadAsWhatItsFirstBytesSay) {
+  writePng(at("real.png"), bands(320, 240, {black, white}));
+  ASSERT_EQ(convert({"real.png", "real.scn", "--mode", "2"}).status, 0);
+  const std::string png = fileBytes(at("real.png"));
+  writeJpegRows(at("real.jpg"), {320, 240, 95}, [](int y, uint8_t* row) { std::fill_n(row, 960, y < 120 ? 0 : 255); });
+  ASSERT_EQ(convert({"real.jpg", "real-jpeg.scn", "--mode", "2"}).status, 0);
+  const std::string jpeg = fileBytes(at("real.jpg"));
+  putFile(at("png.jpg"), png);
+  putFile(at("jpeg.gif"), jpeg);
+  putFile(at("broken.bmp"), jpeg.substr(0, 20) + std::string(200, 'c'));
+  ASSERT_EQ(convert({"png.jpg", "png.scn", "--mode", "2"}).status, 0);
+  EXPECT_EQ(fileBytes(at("png.scn")), fileBytes(at("real.scn")));
+  ASSERT_EQ(convert({"jpeg.gif", "jpeg.scn", "--mode", "2"}).status, 0);
+  EXPECT_EQ(fileBytes(at("jpeg.scn")), fileBytes(at("real-jpeg.scn")));
+  const Outcome broken = convert({"broken.bmp", "broken.scn"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.errors.find("broken.bmp: cannot be read as a JPEG picture: "), std::string::npos) << broken.errors;
+}
+
 struct TurnCase {
   int orientation;              // the EXIF tag's, 0 for none
   std::array<int, 4> white;     // where the white half shows: left, top, width, height

@@ -2,11 +2,21 @@
 # Sets up what building and running MERIGRAF needs, builds the program alone and starts it with
 # the arguments given, in the folder it was called from (so that relative names in the arguments
 # mean what the caller meant). Each step says what it does on standard error, the build with each
-# file it compiles, so the program's own output stays its own.
+# file it compiles, so the program's own output stays its own. `./run.sh --web [PORT]` builds the
+# program for the browser instead and serves its page on 127.0.0.1.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/build"
 say() { echo "run.sh: $*" >&2; }
+
+if [ "${1:-}" = "--web" ]; then
+  shift
+  say "checking the packages that the browser build needs"
+  sh "$here/scripts/setup-machine.sh" web >&2
+  say "building the page into $here/build-web/site"
+  sh "$here/scripts/build-web.sh" >&2
+  exec node "$here/web/serve.js" "$here/build-web/site" "$@"
+fi
 
 say "checking the packages that building and running need"
 sh "$here/scripts/setup-machine.sh" run >&2

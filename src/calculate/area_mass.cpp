@@ -68,7 +68,9 @@ void readZone(Program& p, ZonePixels& zone) {
   const int width = zone.right - zone.left + 1;
   std::array<int16_t*, 4> end{};
   for (int k = 0; k < 4; ++k) {
-    zone.rows[k] = std::make_unique_for_overwrite<int16_t[]>(columns.size());
+    // Left uninitialised: every entry is written before it is read. (new[] rather than
+    // make_unique_for_overwrite, which not every C++ library the program is built with has.)
+    zone.rows[k] = std::unique_ptr<int16_t[]>(new int16_t[columns.size()]);
     zone.perColumn[k].assign(width, 0);
     end[k] = zone.rows[k].get();
   }

@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "frontend/click_keys.h"
+#include "frontend/monitor_view.h"
 #include "frontend/pc_keys.h"
+#include "frontend/sdl_keys.h"
 #include "frontend/screen_picture.h"
 #include "frontend/window_size.h"
 #include "platform/display.h"
@@ -34,26 +36,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int pictureWidth = 640;
-constexpr int pictureHeight = 200;
-
-// The text cursor and the option line's letter change every quarter second, as the idle wait
-// wakes at each blink edge.
-constexpr auto blinkHalfPeriod = std::chrono::milliseconds(250);
-// While the program is busy and only polls the keyboard, the picture follows at most this often.
-constexpr auto busyFrameInterval = std::chrono::milliseconds(16);
-// The PC's keyboard buffer holds 15 keys; more keys typed ahead are lost, so a held key does not
-// go on moving the cursor long after it is let go.
-constexpr size_t typeAheadKeys = 15;
-// The text cursor is an underline: the two bottom pixel rows of its cell.
-constexpr int cursorFirstRow = 6;
-constexpr int cellHeight = 8;
-// "Saved FILE" stands on the status row this long after F12.
-constexpr auto noticeTime = std::chrono::seconds(2);
-
-constexpr int toneFrequency = 800;
 constexpr int toneSampleRate = 44100;
-constexpr int toneSamples = toneSampleRate / 4;
+constexpr int toneSamples = static_cast<int>(toneSampleRate * beepLength.count() / 1000);
 constexpr int16_t toneAmplitude = 6000;
 // The device is closed this long after the last tone was queued, when it has surely played out.
 constexpr auto toneLinger = std::chrono::milliseconds(400);
@@ -61,18 +45,9 @@ constexpr auto toneLinger = std::chrono::milliseconds(400);
 std::vector<int16_t> squareWave() {
   std::vector<int16_t> samples(toneSamples);
   for (int i = 0; i < toneSamples; ++i)
-    samples[i] = (i * 2 * toneFrequency / toneSampleRate) % 2 == 0 ? toneAmplitude : -toneAmplitude;
+    samples[i] = (i * 2 * beepFrequency / toneSampleRate) % 2 == 0 ? toneAmplitude : -toneAmplitude;
   return samples;
 }
-
-// What the texture shows: the display's change count and the text cursor as it stands.
-struct ShownPicture {
-  uint64_t changes = 0;
-  bool cursorLit = false;
-  bool notice = false;
-  int16_t cursorRow = 0, cursorColumn = 0;
-  bool operator==(const ShownPicture&) const = default;
-};
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -80,15 +55,12 @@ struct Window {
   SDL_Texture* texture = nullptr;
   std::filesystem::path home;  // where F12 pictures go
   Scaling scaling = Scaling::Sharp;
-  Clock::time_point started, opened, lastPresent;
-  std::string notice;  // shown over the status row until noticeEnds
-  Clock::time_point noticeEnds;
+  Clock::time_point started, lastPresent;
   bool reportFirstFrame = false;
   bool framePresented = false;
 
-  ShownPicture shown;
-  bool textureStale = true;  // the texture does not hold `shown` (new, or lost by the renderer)
-  bool frameDue = true;      // the window needs drawing again (exposed, resized)
+  MonitorView view;       // what the texture holds
+  bool frameDue = true;   // the window needs drawing again (exposed, resized)
 
   std::deque<std::string> keys;
   bool pressGaveKey = false;  // the last press was taken as a key: the text it types is not
@@ -119,48 +91,9 @@ Window::~Window() {
 
 // --- the picture ---
 
-bool cursorLit(const Window& w, const Machine& m) {
-  if (!m.console.lineInput || !m.display.textCursorShown) return false;
-  return (Clock::now() - w.opened) / blinkHalfPeriod % 2 == 0;
-}
-
-bool noticeShown(const Window& w) { return !w.notice.empty() && Clock::now() < w.noticeEnds; }
-
-ShownPicture wantedPicture(const Window& w, const Machine& m) {
-  return {m.display.changes, cursorLit(w, m), noticeShown(w), m.display.textRow, m.display.textColumn};
-}
-
-void drawTextCursor(Picture& picture, const Machine& m) {
-  const Display& display = m.display;
-  const int columns = textColumns(display);
-  if (display.textRow < 1 || display.textRow > textRows || display.textColumn < 1 ||
-      display.textColumn > columns)
-    return;
-  const int cellWidth = pictureWidth / columns;
-  const uint32_t colour = textColourOnMonitor(display);
-  for (int y = (display.textRow - 1) * cellHeight + cursorFirstRow; y < display.textRow * cellHeight; ++y)
-    for (int x = (display.textColumn - 1) * cellWidth; x < display.textColumn * cellWidth; ++x)
-      picture.pixels[y * pictureWidth + x] = colour;
-}
-
-// The notice covers the status row in the window's picture only; video memory keeps its row.
-void drawNotice(Picture& picture, const Machine& m, const std::string& notice) {
-  const int columns = textColumns(m.display);
-  const int cellWidth = pictureWidth / columns;
-  const int top = (textRows - 1) * cellHeight;
-  const uint32_t colour = textColourOnMonitor(m.display);
-  std::fill(picture.pixels.begin() + top * pictureWidth, picture.pixels.end(), 0);
-  for (int column = 0; column < columns && column < static_cast<int>(notice.size()); ++column)
-    drawCharacter(picture, column * cellWidth, top, cellWidth, static_cast<uint8_t>(notice[column]), colour);
-}
-
-void uploadPicture(Window& w, const Machine& m, const ShownPicture& wanted) {
-  Picture picture = renderMonitor(m);
-  if (wanted.cursorLit) drawTextCursor(picture, m);
-  if (wanted.notice) drawNotice(picture, m, w.notice);
-  SDL_UpdateTexture(w.texture, nullptr, picture.pixels.data(), pictureWidth * sizeof(uint32_t));
-  w.shown = wanted;
-  w.textureStale = false;
+void uploadPicture(Window& w, const Machine& m) {
+  const Picture picture = drawMonitor(w.view, m);
+  SDL_UpdateTexture(w.texture, nullptr, picture.pixels.data(), monitorWidth * sizeof(uint32_t));
 }
 
 void reportFirstFrame(Window& w) {
@@ -196,9 +129,8 @@ void presentFrame(Window& w) {
 
 // Draws the window again if the picture changed or the window asked for it.
 void showPicture(Window& w, const Machine& m) {
-  const ShownPicture wanted = wantedPicture(w, m);
-  if (w.textureStale || !(wanted == w.shown)) {
-    uploadPicture(w, m, wanted);
+  if (monitorChanged(w.view, m)) {
+    uploadPicture(w, m);
     w.frameDue = true;
   }
   if (w.frameDue) presentFrame(w);
@@ -212,27 +144,17 @@ void toggleFullScreen(Window& w) {
   w.frameDue = true;
 }
 
-std::filesystem::path freePictureName(const std::filesystem::path& folder) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "merigraf-%04d.png", n);
-    if (!std::filesystem::exists(folder / name)) return folder / name;
-  }
-}
-
 // The picture as the user sees it, at 4:3 in square pixels; the screen and its memory stay as
 // they are, the window only says for a moment where the picture went.
-void saveScreenPicture(Window& w, const Machine& m) {
-  const std::filesystem::path path = freePictureName(w.home);
+void savePicture(Window& w, const Machine& m) {
   try {
-    writePng(path, squarePicture(renderScreen(m)));
-    w.notice = "Saved " + path.filename().string();
+    const std::filesystem::path path = saveScreenPicture(m, w.home);
+    showNotice(w.view, "Saved " + path.filename().string());
     std::cout << "Saved " << path.string() << std::endl;
   } catch (const std::runtime_error& error) {
-    w.notice = "Not saved: see the terminal";
+    showNotice(w.view, "Not saved: see the terminal");
     std::cerr << "merigraf: " << error.what() << "\n";
   }
-  w.noticeEnds = Clock::now() + noticeTime;
 }
 
 // --- keys ---
@@ -247,8 +169,8 @@ void handlePress(Window& w, const Machine& m, const SDL_Keysym& press) {
   const bool altEnter = (press.sym == SDLK_RETURN || press.sym == SDLK_KP_ENTER) && (press.mod & KMOD_LALT);
   if (press.sym == SDLK_F11 || altEnter) return toggleFullScreen(w);
   // Shift+F12 is the print-screen key, which the desktops keep PrtSc for themselves.
-  if (press.sym == SDLK_F12 && !(press.mod & KMOD_SHIFT)) return saveScreenPicture(w, m);
-  std::string key = pcKeyOfPress(press.sym, press.mod);
+  if (press.sym == SDLK_F12 && !(press.mod & KMOD_SHIFT)) return savePicture(w, m);
+  std::string key = pcKeyOfPress(hostKeyOf(press), hostModifiersOf(press.mod));
   w.pressGaveKey = !key.empty();
   if (w.pressGaveKey) queueKey(w, std::move(key));
 }
@@ -294,10 +216,10 @@ void handleWindowEvent(Window& w, const SDL_WindowEvent& event) {
 void remakeTexture(Window& w) {
   if (w.texture) SDL_DestroyTexture(w.texture);
   w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                pictureWidth, pictureHeight);
+                                monitorWidth, monitorHeight);
   if (!w.texture) failWith("cannot make the picture");
   SDL_SetTextureScaleMode(w.texture, w.scaling == Scaling::Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  w.textureStale = true;
+  w.view.stale = true;
 }
 
 void handleEvent(Window& w, const Machine& m, const SDL_Event& event) {
@@ -310,7 +232,7 @@ void handleEvent(Window& w, const Machine& m, const SDL_Event& event) {
       break;
     case SDL_MOUSEWHEEL: turnWheel(w, event.wheel); break;
     case SDL_WINDOWEVENT: handleWindowEvent(w, event.window); break;
-    case SDL_RENDER_TARGETS_RESET: w.textureStale = true; break;
+    case SDL_RENDER_TARGETS_RESET: w.view.stale = true; break;
     case SDL_RENDER_DEVICE_RESET: remakeTexture(w); break;
     default: break;
   }
@@ -391,17 +313,13 @@ std::optional<std::string> takeKey(Window& w, const Machine& m) {
   return key;
 }
 
-Clock::time_point nextBlinkEdge(const Window& w) {
-  return w.opened + ((Clock::now() - w.opened) / blinkHalfPeriod + 1) * blinkHalfPeriod;
-}
-
 // Sleeps until a key is waiting or the next blink edge is reached; other events (the window
 // uncovered, resized) are handled on the way without ending the wait, so the blink keeps time.
 void idleWait(Window& w, const Machine& m) {
   handleWaitingEvents(w, m);
   showPicture(w, m);
   closeFinishedTone(w);
-  const Clock::time_point edge = nextBlinkEdge(w);
+  const Clock::time_point edge = nextBlinkEdge(w.view);
   while (w.keys.empty() && !w.click.active) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(edge - Clock::now());
     if (left.count() <= 0) break;
@@ -488,43 +406,6 @@ void openWindow(Window& w, const WindowOptions& options) {
 
 }  // namespace
 
-namespace {
-
-PictureArea centred(int outputWidth, int outputHeight, int width, int height) {
-  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
-}
-
-PictureArea largestFourToThree(int outputWidth, int outputHeight) {
-  const int width = std::min(outputWidth, outputHeight * 4 / 3);
-  return centred(outputWidth, outputHeight, width, width * 3 / 4);
-}
-
-// Each pixel row `rows` output rows tall, the width 4:3 of the height, rounded to the nearest.
-int fourToThreeWidth(int height) { return (height * 4 + 1) / 3; }
-
-PictureArea evenRows(int outputWidth, int outputHeight) {
-  int rows = outputHeight / pictureHeight;
-  while (rows > 0 && fourToThreeWidth(rows * pictureHeight) > outputWidth) --rows;
-  if (rows == 0) return largestFourToThree(outputWidth, outputHeight);
-  const int height = rows * pictureHeight;
-  return centred(outputWidth, outputHeight, fourToThreeWidth(height), height);
-}
-
-// `across` output pixels to a pixel of the 320-pixel screen and, down, the whole number nearest to
-// 1.2 times as many (4:3), or the one below it where that is too tall: the largest that fits of
-// 640 x 400, 960 x 600 or 800, 1280 x 800 or 1000, ... 1600 x 1200 and 3200 x 2400 are 4:3 exactly.
-// Two across is the least, one output pixel to each pixel of the 640-pixel screen.
-PictureArea wholeFactors(int outputWidth, int outputHeight) {
-  constexpr int screenPixels = pictureWidth / 2;
-  for (int across = outputWidth / screenPixels; across >= 2; --across)
-    for (const int down : {(across * 12 + 5) / 10, across * 12 / 10})
-      if (down * pictureHeight <= outputHeight)
-        return centred(outputWidth, outputHeight, across * screenPixels, down * pictureHeight);
-  return largestFourToThree(outputWidth, outputHeight);
-}
-
-}  // namespace
-
 PictureArea firstWindowPlace(const WindowOptions& options, const PictureArea& usable) {
   PictureArea place{0, 0, options.width, options.height};
   if (options.width <= 0) {
@@ -539,15 +420,6 @@ PictureArea firstWindowPlace(const WindowOptions& options, const PictureArea& us
   return place;
 }
 
-PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling) {
-  switch (scaling) {
-    case Scaling::Integer: return wholeFactors(outputWidth, outputHeight);
-    case Scaling::Smooth: return largestFourToThree(outputWidth, outputHeight);
-    case Scaling::Sharp: break;
-  }
-  return evenRows(outputWidth, outputHeight);
-}
-
 void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_clock::time_point started,
                   CursorReader cursor) {
   auto w = std::make_shared<Window>();
@@ -557,7 +429,7 @@ void attachWindow(Machine& m, const WindowOptions& options, std::chrono::steady_
   w->reportFirstFrame = std::getenv("MERIGRAF_REPORT_FIRST_FRAME") != nullptr;
   w->home = m.disk.home;
   openWindow(*w, options);
-  w->opened = Clock::now();
+  w->view.opened = Clock::now();
   m.frontEnd.takeKey = [w](Machine& machine) { return takeKey(*w, machine); };
   m.frontEnd.idleWait = [w](Machine& machine) { idleWait(*w, machine); };
   m.frontEnd.beep = [w](Machine&) { playTone(*w); };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "frontend/click_keys.h"
+#include "frontend/monitor_view.h"
 
 struct Machine;
 
@@ -21,15 +22,6 @@ struct WindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How the 640 x 200 picture is brought to the window's size.
-//   Sharp:   4:3, every pixel row equally tall: the height a whole multiple of 200, the width the
-//            nearest neighbour (at 1600 x 1200 a 320-pixel screen is whole-number scaled, 5 x 6).
-//   Integer: whole-number factors of the 320-pixel screen's pixels across and down, as near to 4:3
-//            as whole numbers come, the largest that fits.
-//   Smooth:  the largest 4:3 rectangle, blended.
-// Where the window is too small for the chosen way, the largest 4:3 rectangle is used.
-enum class Scaling { Sharp, Integer, Smooth };
-
 constexpr int minimumWindowWidth = 320, minimumWindowHeight = 240;
 
 struct WindowOptions {
@@ -37,12 +29,6 @@ struct WindowOptions {
   bool fullScreen = false;
   int width = 0, height = 0;  // the first size; 0 for a good part of the screen
 };
-
-// Where the picture stands in an output of the given size in pixels: centred, the rest black.
-struct PictureArea {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-PictureArea pictureArea(int outputWidth, int outputHeight, Scaling scaling = Scaling::Sharp);
 
 // Where the first window goes on a desktop whose usable area (without its panels) is `usable`:
 // the size asked for, or a good part of the desktop just the size of the picture, never larger

@@ -3,14 +3,52 @@
 #include "session/state_snapshot.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "session/session_state.h"
 #include "session/state_fields.h"
+
+namespace {
+
+}  // namespace
+
+// Built from printf and strtof because not every C++ library the program is built with has the
+// floating-point to_chars. On a tie in length the fixed form wins, as there.
+std::string shortestFloatText(float value) {
+  char scientific[32];
+  for (int digits = 1;; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+    if (std::strtof(scientific, nullptr) == value) break;
+  }
+  const char* e = std::strchr(scientific, 'e');
+  const int exponent = std::atoi(e + 1);
+  std::string mantissa;
+  for (const char* c = scientific; c < e; ++c)
+    if (*c >= '0' && *c <= '9') mantissa += *c;
+  const std::string sign = scientific[0] == '-' ? "-" : "";
+  char power[16];
+  std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  const std::string inScientific =
+      sign + mantissa[0] + (mantissa.size() > 1 ? "." + mantissa.substr(1) : "") + power;
+  std::string inFixed = sign;
+  if (exponent >= static_cast<int>(mantissa.size()) - 1) {
+    // A whole number is written exactly: its own digits are as short as any and the nearest.
+    char whole[64];
+    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
+    inFixed += whole;
+  } else if (exponent >= 0) {
+    inFixed += mantissa.substr(0, exponent + 1) + "." + mantissa.substr(exponent + 1);
+  } else {
+    inFixed += "0." + std::string(-exponent - 1, '0') + mantissa;
+  }
+  return inFixed.size() <= inScientific.size() ? inFixed : inScientific;
+}
 
 namespace {
 
@@ -59,9 +97,7 @@ struct JsonMembers {
       text += "null";
       return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
+    text += shortestFloatText(value);
   }
   void add(std::string_view key, const std::string& value) {
     name(key);

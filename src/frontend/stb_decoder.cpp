@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,32 @@ void checkBmpLength(const std::filesystem::path& path, std::FILE* file, int widt
                        std::to_string(length) + " bytes");
 }
 
+uint32_t bigEndian(const unsigned char* bytes) {
+  return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// stb knows nothing of a PNG's pHYs chunk, which says the shape of its pixels (pixels per unit
+// across and down) and comes before the first IDAT: the chunks are walked to there.
+void readPngPixelShape(std::FILE* file, PictureHeader& header) {
+  unsigned char start[8];
+  const bool png = std::fread(start, 1, 8, file) == 8 && std::memcmp(start, "\x89PNG\r\n\x1A\n", 8) == 0;
+  for (unsigned char chunk[8]; png && std::fread(chunk, 1, 8, file) == 8;) {
+    const uint32_t length = bigEndian(chunk);
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0 || length > INT32_MAX) break;
+    unsigned char data[9];
+    if (std::memcmp(chunk + 4, "pHYs", 4) == 0 && length == 9 && std::fread(data, 1, 9, file) == 9) {
+      const uint32_t across = bigEndian(data), down = bigEndian(data + 4);
+      if (across > 0 && down > 0 && across <= INT32_MAX && down <= INT32_MAX) {
+        header.pixelWidth = static_cast<int>(down);
+        header.pixelHeight = static_cast<int>(across);
+      }
+      break;
+    }
+    if (std::fseek(file, long(length) + 4, SEEK_CUR) != 0) break;  // the data and the CRC
+  }
+  std::rewind(file);
+}
+
 }  // namespace
 
 void decodeWithStb(const std::filesystem::path& path, PictureReduction& reduction) {
@@ -47,7 +74,9 @@ void decodeWithStb(const std::filesystem::path& path, PictureReduction& reductio
   if (!stbi_info_from_file(file.get(), &width, &height, &channels))
     throw PictureProblem(std::string("cannot be read as a picture: ") + stbi_failure_reason());
   checkBmpLength(path, file.get(), width, height);
-  fitPicture(reduction, {width, std::abs(int64_t(height))}, mostWholePixels);
+  PictureHeader header{width, std::abs(int64_t(height))};
+  readPngPixelShape(file.get(), header);
+  fitPicture(reduction, header, mostWholePixels);
   std::unique_ptr<stbi_uc, void (*)(void*)> rgba(stbi_load_from_file(file.get(), &width, &height, &channels, 4),
                                                  stbi_image_free);
   if (!rgba) throw PictureProblem(std::string("cannot be read as a picture: ") + stbi_failure_reason());

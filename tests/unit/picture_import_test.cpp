@@ -173,6 +173,16 @@ TEST(PictureDecoders, EveryKindOfPngGivesTheSamePicture) {
       {"one bit interlaced", {width, height, 1, PNG_COLOR_TYPE_GRAY, true}, bit, true},
   };
   const Picture expected = reduce(picture, {320, 200}, 1, false);
+  // The program's own pictures of the screen say the shape of their pixels, 5:12 in the 640-pixel
+  // mode, and fill that screen again through either decoder; taken as square they would be 83 high.
+  const fs::path shaped = folder.path / "shaped.png";
+  writePng(shaped, Picture{640, 200, std::vector<uint32_t>(640 * 200, 0xFFFFFF), 5, 12});
+  PictureReduction throughStb;
+  throughStb.room = {640, 200};
+  throughStb.screenPixelHeight = 2.4;
+  decodeWithStb(shaped, throughStb);
+  EXPECT_EQ(throughStb.size.height, 200);
+  EXPECT_EQ(importPicture(shaped, {640, 200}, 2.4).height, 200);
   for (const PngKind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const fs::path file = folder.path / "kind.png";

@@ -1,6 +1,7 @@
 // The whole-screen modifications of the figure menu on a full screen in every colour: the fold
 // across the whole width, both mirrors, the grid, the reverse video and a revolution. Read them
-// beside BM_MemcpyScreen of the same run, a copy of the adapter's 16 384 bytes.
+// beside BM_MemcpyScreen of the same run, a copy of the adapter's 16 384 bytes. The revolutions
+// take one axis each: columns moved up and down, and rows moved sideways at any pixel.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -106,6 +107,20 @@ void BM_Revolution(benchmark::State& state) {
   }
 }
 
+// A profile of 95 rows below a horizontal axis across the middle of the drawing area, 36 segments
+// at dip 30: each row's copies move up to 48 pixels sideways, so most start inside a screen byte.
+void BM_RevolutionHorizontalAxis(benchmark::State& state) {
+  auto p = patternedProgram(static_cast<int16_t>(state.range(0)));
+  SessionState& s = p->state;
+  for (auto _ : state) {
+    s.mods.pivotX = 0, s.mods.pivotY = 95;
+    s.anchorX = 50, s.anchorY = 96, s.farCornerX = static_cast<float>(width(*p) - 51);
+    s.farCornerY = 190;
+    revolveSlices(*p, 36, true, 30);
+    benchmark::DoNotOptimize(p->machine.display.memory);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FoldWholeWidth)->Arg(1)->Arg(2);
@@ -115,3 +130,4 @@ BENCHMARK(BM_GridOnDrawing)->Arg(1)->Arg(2);
 BENCHMARK(BM_GridOnBlankScreen)->Arg(1)->Arg(2);
 BENCHMARK(BM_ReverseVideo)->Arg(1)->Arg(2);
 BENCHMARK(BM_Revolution)->Arg(1)->Arg(2);
+BENCHMARK(BM_RevolutionHorizontalAxis)->Arg(1)->Arg(2);

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <span>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,84 +25,201 @@
 
 namespace {
 
-// What one scan of the zone adds up. The sums are kept as offsets from the zone's middle, summed
-// in single precision column by column, top to bottom, so a centre comes out as it always has.
-struct ZoneSums {
-  float pixelCount = 0, sumX = 0, sumY = 0;
-  float zoneMidX = 0, zoneMidY = 0;
+// --- the zone read once ---
+
+// What the zone holds of one colour, in whole numbers: its pixels, the sums of their columns and
+// rows, those of the pixels left of the middle column, and how far the rows lie from the middle
+// row in all (in half pixels).
+struct ColourTotals {
+  int64_t count = 0, sumX = 0, sumY = 0;
+  int64_t leftCount = 0, leftSumX = 0;
+  int64_t spreadY = 0;
 };
 
-// The zone's pixels, read once for all the colours of one calculation, a pixel row at a time:
-// one capture of a row costs about what one getPixel does. For each colour they are kept as the
-// rows where it stands, column after column, in the order in which a scan takes them.
+// A pixel row's share of each colour: its pixels and the sum of their places in the row.
+struct RowTotals {
+  std::array<int64_t, 4> count{}, sumX{};
+};
+
+// For each byte of a row, the pixels of each colour in it and the sum of their places in the
+// byte, four colours to a word in lanes of 16 bits (the 320-pixel mode) or two in lanes of 32
+// (the 640-pixel mode): a row of bytes adds up lane by lane without one lane reaching the next.
+struct ByteTable {
+  std::array<uint64_t, 256> count{}, places{};
+  int bits = 1, laneBits = 32;
+};
+
+ByteTable byteTable(int bits) {
+  ByteTable table;
+  table.bits = bits;
+  table.laneBits = bits == 1 ? 32 : 16;
+  for (int byte = 0; byte < 256; ++byte)
+    for (int place = 0; place < 8 / bits; ++place) {
+      const int colour = (byte >> (8 - bits - place * bits)) & ((1 << bits) - 1);
+      table.count[byte] += 1ull << (colour * table.laneBits);
+      table.places[byte] += static_cast<uint64_t>(place) << (colour * table.laneBits);
+    }
+  return table;
+}
+
+const ByteTable& byteTableFor(int bits) {
+  static const ByteTable mode1 = byteTable(2), mode2 = byteTable(1);
+  return bits == 2 ? mode1 : mode2;
+}
+
+// Adds pixels `from` to `to` - 1 of a block row to the row's totals: whole bytes through the
+// table, the pixels of a byte that the range only partly covers one by one.
+template <int bits>
+void addPixelsAs(const ByteTable& table, const uint8_t* row, int from, int to, RowTotals& totals) {
+  constexpr int perByte = 8 / bits, mask = (1 << bits) - 1;
+  const auto addOne = [&](int i) {
+    const int colour = (row[i / perByte] >> (8 - bits - i % perByte * bits)) & mask;
+    ++totals.count[colour];
+    totals.sumX[colour] += i;
+  };
+  int i = from;
+  for (; i < to && i % perByte != 0; ++i) addOne(i);
+  uint64_t count = 0, places = 0;
+  for (; i + perByte <= to; i += perByte) {
+    const uint8_t byte = row[i / perByte];
+    count += table.count[byte];
+    places += table.count[byte] * static_cast<uint64_t>(i) + table.places[byte];
+  }
+  const uint64_t lane = (1ull << table.laneBits) - 1;
+  for (int colour = 0; colour <= mask; ++colour) {
+    totals.count[colour] += static_cast<int64_t>(count >> (colour * table.laneBits) & lane);
+    totals.sumX[colour] += static_cast<int64_t>(places >> (colour * table.laneBits) & lane);
+  }
+  for (; i < to; ++i) addOne(i);
+}
+
+void addPixels(const ByteTable& table, const uint8_t* row, int from, int to, RowTotals& totals) {
+  if (table.bits == 2) addPixelsAs<2>(table, row, from, to, totals);
+  else addPixelsAs<1>(table, row, from, to, totals);
+}
+
+// The zone's pixels, read once for all the colours of one calculation: the part of the zone on the
+// screen (a point off it is no colour) captured as one block, and the totals of each colour.
 struct ZonePixels {
   bool read = false;
-  int16_t left = 0, right = 0;
-  std::array<std::unique_ptr<int16_t[]>, 4> rows;
-  std::array<std::vector<int16_t>, 4> perColumn;  // how many rows of the colour each column has
+  int16_t left = 0, right = 0, top = 0, bottom = 0;
+  std::vector<int16_t> block;
+  int rowBytes = 0, bits = 1;
+  std::array<ColourTotals, 4> totals{};
+
+  int16_t pixel(int x, int y) const {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block.data()) + 4 + (y - top) * rowBytes;
+    const int bit = (x - left) * bits;
+    return static_cast<int16_t>((bytes[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1));
+  }
 };
 
-// The colours of the zone's pixels, column by column.
-std::vector<int8_t> zoneColumns(Program& p, const ZonePixels& zone, int16_t top, int16_t bottom) {
-  Machine& m = p.machine;
-  const int width = zone.right - zone.left + 1, height = bottom - top + 1;
-  std::vector<int8_t> columns(static_cast<size_t>(width) * height);
-  const int bits = bitsPerPixel(m.display);
-  const int mask = (1 << bits) - 1;
-  std::array<int16_t, 2 + textBufferColumns / 2> row{};  // one row of 80 bytes
-  const std::span<const uint8_t> pixels = wordBytes(std::span<const int16_t>(row)).subspan(4);
-  for (int16_t y = top; y <= bottom; ++y) {
-    captureBlock(m, zone.left, y, zone.right, y, row);
-    int8_t* column = columns.data() + (y - top);
-    for (int i = 0, bit = 0; i < width; ++i, bit += bits, column += height)
-      *column = static_cast<int8_t>((pixels[bit / 8] >> (8 - bits - bit % 8)) & mask);
-  }
-  return columns;
-}
-
-void readZone(Program& p, ZonePixels& zone) {
-  const SessionState& s = p.state;
-  zone.left = cint(s.anchorX);
-  zone.right = cint(s.farCornerX);
-  const int16_t top = cint(s.anchorY), bottom = cint(s.farCornerY);
-  const std::vector<int8_t> columns = zoneColumns(p, zone, top, bottom);
+// `doubleMidX` and `doubleMidY`: twice the zone's middle, whole numbers.
+void totalZone(ZonePixels& zone, int64_t doubleMidX, int64_t doubleMidY) {
+  const ByteTable& table = byteTableFor(zone.bits);
   const int width = zone.right - zone.left + 1;
-  std::array<int16_t*, 4> end{};
-  for (int k = 0; k < 4; ++k) {
-    // Left uninitialised: every entry is written before it is read. (new[] rather than
-    // make_unique_for_overwrite, which not every C++ library the program is built with has.)
-    zone.rows[k] = std::unique_ptr<int16_t[]>(new int16_t[columns.size()]);
-    zone.perColumn[k].assign(width, 0);
-    end[k] = zone.rows[k].get();
+  const int split =
+      static_cast<int>(std::clamp<int64_t>((doubleMidX + 1) / 2 - zone.left, 0, width));
+  for (int y = zone.top; y <= zone.bottom; ++y) {
+    const uint8_t* row =
+        reinterpret_cast<const uint8_t*>(zone.block.data()) + 4 + (y - zone.top) * zone.rowBytes;
+    RowTotals leftPart, rightPart;
+    addPixels(table, row, 0, split, leftPart);
+    addPixels(table, row, split, width, rightPart);
+    for (int c = 0; c < 4; ++c) {
+      ColourTotals& t = zone.totals[c];
+      const int64_t count = leftPart.count[c] + rightPart.count[c];
+      t.count += count;
+      t.sumX += leftPart.sumX[c] + rightPart.sumX[c] + count * zone.left;
+      t.leftCount += leftPart.count[c];
+      t.leftSumX += leftPart.sumX[c] + leftPart.count[c] * zone.left;
+      t.sumY += count * y;
+      t.spreadY += count * std::abs(2 * y - doubleMidY);
+    }
   }
-  const int8_t* colour = columns.data();
-  for (int i = 0; i < width; ++i) {
-    const std::array<int16_t*, 4> start = end;
-    for (int16_t y = top; y <= bottom; ++y) *end[*colour++]++ = y;
-    for (int k = 0; k < 4; ++k) zone.perColumn[k][i] = static_cast<int16_t>(end[k] - start[k]);
-  }
-  zone.read = true;
 }
 
-ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
-  SessionState& s = p.state;
-  clearPromptArea(p);
-  printText(p.machine, "Calculating for color");
-  printNumber(p.machine, c);
-  printText(p.machine, s.busySuffix);
-  if (!zone.read) readZone(p, zone);
+// Twice a middle when that is a whole number that the sums can work with.
+std::optional<int64_t> doubled(float middle) {
+  const float twice = middle * 2;
+  if (!(std::abs(twice) < 1 << 20) || twice != std::floor(twice)) return std::nullopt;
+  return static_cast<int64_t>(twice);
+}
+
+void readZone(Program& p, ZonePixels& zone, float zoneMidX, float zoneMidY) {
+  const SessionState& s = p.state;
+  Machine& m = p.machine;
+  zone.read = true;
+  zone.bits = bitsPerPixel(m.display);
+  zone.left = std::max<int16_t>(cint(s.anchorX), 0);
+  zone.right =
+      std::min<int16_t>(cint(s.farCornerX), static_cast<int16_t>(screenWidth(m.display) - 1));
+  zone.top = std::max<int16_t>(cint(s.anchorY), 0);
+  zone.bottom = std::min<int16_t>(cint(s.farCornerY), 199);
+  if (zone.left > zone.right || zone.top > zone.bottom) return;
+  zone.rowBytes = ((zone.right - zone.left + 1) * zone.bits + 7) / 8;
+  zone.block.resize(2 + (zone.rowBytes * (zone.bottom - zone.top + 1) + 1) / 2);
+  captureBlock(m, zone.left, zone.top, zone.right, zone.bottom, zone.block);
+  if (const auto midX = doubled(zoneMidX), midY = doubled(zoneMidY); midX && midY)
+    totalZone(zone, *midX, *midY);
+}
+
+// --- the sums ---
+
+constexpr int64_t exactHalves = 1 << 24;  // a single holds every half up to 2^23 exactly
+
+// When every partial sum on the way is a half that a single holds exactly, the single-precision
+// sums are the sums in whole numbers, in any order. Column by column the sum of the offsets in x
+// falls to the left pixels' part and climbs from there, and that in y never strays further than
+// all the rows' distances from the middle: the bounds hold for every step.
+std::optional<ZoneSums> exactSums(const ColourTotals& t, int64_t doubleMidX, int64_t doubleMidY) {
+  const int64_t left = doubleMidX * t.leftCount - 2 * t.leftSumX;
+  const int64_t right = 2 * (t.sumX - t.leftSumX) - doubleMidX * (t.count - t.leftCount);
+  if (std::max(left, right) + 2 * 640 >= exactHalves || t.spreadY + 2 * 200 >= exactHalves)
+    return std::nullopt;
+  ZoneSums sums;
+  sums.pixelCount = static_cast<float>(t.count);
+  sums.sumX = static_cast<float>(2 * t.sumX - doubleMidX * t.count) * 0.5f;
+  sums.sumY = static_cast<float>(2 * t.sumY - doubleMidY * t.count) * 0.5f;
+  return sums;
+}
+
+// The scan pixel by pixel, in its own order and single precision.
+void sumPixelByPixel(const ZonePixels& zone, int16_t c, ZoneSums& sums) {
+  for (int16_t x = zone.left; x <= zone.right; ++x)
+    for (int16_t y = zone.top; y <= zone.bottom; ++y)
+      if (zone.pixel(x, y) == c) {
+        sums.pixelCount = sums.pixelCount + 1;
+        sums.sumX = (x + sums.sumX) - sums.zoneMidX;
+        sums.sumY = (y + sums.sumY) - sums.zoneMidY;
+      }
+}
+
+ZoneSums sumsOf(Program& p, ZonePixels& zone, int16_t c) {
+  const SessionState& s = p.state;
   ZoneSums sums;
   sums.zoneMidX = (s.farCornerX + s.anchorX) * 0.5f;
   sums.zoneMidY = (s.farCornerY + s.anchorY) * 0.5f;
-  if (c < 0 || c > 3) return sums;
-  const int16_t* row = zone.rows[c].get();
-  for (int16_t x = zone.left; x <= zone.right; ++x)
-    for (int n = zone.perColumn[c][x - zone.left]; n > 0; --n) {
-      sums.pixelCount = sums.pixelCount + 1;
-      sums.sumX = (x + sums.sumX) - sums.zoneMidX;
-      sums.sumY = (*row++ + sums.sumY) - sums.zoneMidY;
+  if (!zone.read) readZone(p, zone, sums.zoneMidX, sums.zoneMidY);
+  if (c < 0 || c > 3 || zone.block.empty()) return sums;
+  const auto midX = doubled(sums.zoneMidX), midY = doubled(sums.zoneMidY);
+  if (midX && midY)
+    if (const auto exact = exactSums(zone.totals[c], *midX, *midY)) {
+      ZoneSums result = *exact;
+      result.zoneMidX = sums.zoneMidX;
+      result.zoneMidY = sums.zoneMidY;
+      return result;
     }
+  sumPixelByPixel(zone, c, sums);
   return sums;
+}
+
+ZoneSums scanColour(Program& p, ZonePixels& zone, int16_t c) {
+  clearPromptArea(p);
+  printText(p.machine, "Calculating for color");
+  printNumber(p.machine, c);
+  printText(p.machine, p.state.busySuffix);
+  return sumsOf(p, zone, c);
 }
 
 // A centre weighted by densities of both signs can lie far outside the screen. It is kept at the
@@ -227,6 +345,11 @@ std::array<int16_t, 4> askDensities(Program& p) {
 }
 
 }  // namespace
+
+ZoneSums colourSums(Program& p, int16_t c) {
+  ZonePixels zone;
+  return sumsOf(p, zone, c);
+}
 
 const FunctionRow calculateRow{.key = 5,
                                .label = "calculate",

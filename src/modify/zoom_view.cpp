@@ -1,12 +1,14 @@
 // Zoom and view. Every pass takes one slice at a time: it is captured, cleared with Xor and put
 // at its new place, with Or where slices gather (reduction, view) so that nothing drawn is lost,
-// and with Pset where one slice is copied several times side by side (enlargement).
+// and with Pset where one slice is copied several times side by side (enlargement). Rows are
+// moved on the screen itself, columns in the screen held by columns.
 #include "modify/zoom_view.h"
 
 #include <cmath>
 
 #include "errors/error_trap.h"
 #include "files/figure_files.h"
+#include "modify/slices.h"
 #include "platform/basic_numbers.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -24,27 +26,33 @@ constexpr int16_t lowestDrawingRow = 191;
 
 int16_t screenWidthOf(const SessionState& s) { return static_cast<int16_t>(320 * s.screenMode); }
 
-// Rows 0..lastRow, each moved to target(r).
-template <typename Target>
-void gatherRows(Program& p, int16_t lastRow, Target target) {
-  SessionState& s = p.state;
-  const auto right = static_cast<int16_t>(screenWidthOf(s) - 1);
-  for (int16_t r = 0; r <= lastRow; ++r) {
-    captureBlock(p.machine, 0, r, right, r, s.lineBlock);
-    putBlock(p.machine, 0, r, s.lineBlock, PutMode::Xor);
-    putBlock(p.machine, 0, target(r), s.lineBlock, PutMode::Or);
+// Slices 0 to `last`, each from 0 to `extentEnd` across, moved to target(at): cleared where they
+// stand and put in Or where they go.
+template <typename Slices, typename Held, typename Target>
+void gather(Slices& slices, Held& held, int16_t last, int16_t extentEnd, Target target) {
+  for (int16_t at = 0; at <= last; ++at) {
+    captureSlice(slices, at, 0, extentEnd, held);
+    putSlice(slices, at, 0, held, PutMode::Xor);
+    putSlice(slices, target(at), 0, held, PutMode::Or);
   }
 }
 
-// Every column, rows 0..lastRow of it, moved to target(c).
+// Rows 0..lastRow, each moved to target(r), on the screen itself.
+template <typename Target>
+void gatherRows(Program& p, int16_t lastRow, Target target) {
+  ScreenRows rows{p.machine};
+  gather(rows, p.state.lineBlock, lastRow, static_cast<int16_t>(screenWidthOf(p.state) - 1),
+         target);
+}
+
+// Every column, rows 0..lastRow of it, moved to target(c), in the screen held by columns.
 template <typename Target>
 void gatherColumns(Program& p, int16_t lastRow, Target target) {
-  SessionState& s = p.state;
-  for (int16_t c = 0; c < screenWidthOf(s); ++c) {
-    captureBlock(p.machine, c, 0, c, lastRow, s.lineBlock);
-    putBlock(p.machine, c, 0, s.lineBlock, PutMode::Xor);
-    putBlock(p.machine, target(c), 0, s.lineBlock, PutMode::Or);
-  }
+  const auto lastColumn = static_cast<int16_t>(screenWidthOf(p.state) - 1);
+  workByColumns(p.machine, lastRow, [&](ScreenColumns& columns) {
+    ColumnSlice held;
+    gather(columns, held, lastColumn, lastRow, target);
+  });
 }
 
 // --- the zoom ---
@@ -99,14 +107,20 @@ void reduce(Program& p, float z) {
   clearBottomRow(p);
 }
 
-// One slice put n + 1 times; a copy that falls off the screen is passed over.
-void putCopy(Program& p, int16_t x, int16_t y) {
-  trapStep(p, Step::zoomBlock, [&] { putBlock(p.machine, x, y, p.state.lineBlock, PutMode::Pset); });
+// One slice put n + 1 times, side by side, the first at `at`. A copy that would fall off the
+// screen fails as its placement would, and the error trap passes over it.
+template <typename Slices, typename Held>
+void putCopies(Program& p, Slices& slices, const Held& held, float at, int16_t n) {
+  for (int j = 0; j <= n; ++j) {
+    const int16_t place = cint(at - j);
+    if (sliceFits(slices, place, 0, held)) putSlice(slices, place, 0, held, PutMode::Pset);
+    else handleError(p, ErrorNumber::illegalFunctionCall, Step::zoomBlock);
+  }
 }
 
 // Columns go from the right and rows from the bottom, so that the copies land on slices that have
 // been read already; where neighbouring copies overlap, the later one, of the slice further left
-// (higher up), stays.
+// (higher up), stays. A factor below 0 has neither columns nor rows to move.
 void enlarge(Program& p, float z) {
   SessionState& s = p.state;
   Machine& m = p.machine;
@@ -116,13 +130,18 @@ void enlarge(Program& p, float z) {
   const int16_t lastColumn = cint(screenWidthOf(s) * z - 1);
   const int16_t lastRow = cint(198 * z);
   const int16_t n = cint(divideReal(1, z));
-  for (int16_t c = lastColumn; c >= 0; --c) {
-    captureBlock(m, c, 0, c, lastRow, s.lineBlock);
-    for (int j = 0; j <= n; ++j) putCopy(p, cint(c / z - j), 0);
-  }
+  if (lastColumn >= 0)
+    workByColumns(m, lastRow, [&](ScreenColumns& columns) {
+      ColumnSlice held;
+      for (int16_t c = lastColumn; c >= 0; --c) {
+        captureSlice(columns, c, 0, lastRow, held);
+        putCopies(p, columns, held, c / z, n);
+      }
+    });
+  ScreenRows rows{m};
   for (int16_t r = lastRow; r >= 0; --r) {
-    captureBlock(m, 0, r, right, r, s.lineBlock);
-    for (int i = 0; i <= n; ++i) putCopy(p, 0, cint(r / z - i));
+    captureSlice(rows, r, 0, right, s.lineBlock);
+    putCopies(p, rows, s.lineBlock, r / z, n);
   }
   captureBlock(m, 0, 192, right, lowestPixelRow, s.rowBlock);
 }
@@ -174,11 +193,21 @@ ViewCosines askViewAngles(Program& p) {
 
 }  // namespace
 
+void zoomSlices(Program& p, float z) {
+  if (z < 1) enlarge(p, z);
+  else reduce(p, z);
+}
+
+void viewSlices(Program& p, float cH, float cV) {
+  if (cH != 1) gatherRows(p, lowestDrawingRow, [cH](int16_t r) { return cint(r * cH); });
+  if (cV != 1)
+    gatherColumns(p, cint(lowestDrawingRow * cH), [cV](int16_t c) { return cint(c * cV); });
+}
+
 void zoomScreen(Program& p) {
   const float z = askScaleFactor(p);
   hideCursor(p);
-  if (z < 1) enlarge(p, z);
-  else reduce(p, z);
+  zoomSlices(p, z);
   askZoomCorrect(p, z);
 }
 
@@ -186,9 +215,6 @@ void zoomScreen(Program& p) {
 void viewScreen(Program& p) {
   const ViewCosines view = askViewAngles(p);
   hideCursor(p);
-  if (view.cH != 1)
-    gatherRows(p, lowestDrawingRow, [&view](int16_t r) { return cint(r * view.cH); });
-  if (view.cV != 1)
-    gatherColumns(p, cint(lowestDrawingRow * view.cH), [&view](int16_t c) { return cint(c * view.cV); });
+  viewSlices(p, view.cH, view.cV);
   resumeAt(ResumePoint::confirmResult);
 }

@@ -12,3 +12,8 @@ struct Program;
 [[noreturn]] void zoomScreen(Program& p);
 // Asks the two view angles in degrees; ends at "Correct(y/n)?".
 [[noreturn]] void viewScreen(Program& p);
+
+// The moves themselves, without the questions: the zoom by z, a reduction centred or an
+// enlargement with its busy message, and the view for the cosines of its two angles.
+void zoomSlices(Program& p, float z);
+void viewSlices(Program& p, float cH, float cV);

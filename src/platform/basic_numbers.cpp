@@ -296,23 +296,8 @@ void writeNumber(FieldWriter& out, const ShortDecimal& decimal, const NumberFiel
 
 }  // namespace
 
-bool cintFits(double value) { return value > INT16_MIN - 0.5 && value < INT16_MAX + 0.5; }
-
-// Figures are turned pixel by pixel through here, so the rounding is done inline rather than by
-// the library: inside the range the fraction left by truncation is exact, and it decides alone.
-int16_t cint(double value) {
-  if (!cintFits(value)) raiseError(ErrorNumber::overflow);
-  const int whole = static_cast<int>(value);
-  const double fraction = value - whole;
-  return static_cast<int16_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
-}
-
 double integerPart(double value) { return std::floor(value); }
 
-float divideReal(float a, float b) {
-  if (b == 0) raiseError(ErrorNumber::divisionByZero);
-  return a / b;
-}
 
 std::string printForm(int16_t value) { return stringForm(value) + " "; }
 

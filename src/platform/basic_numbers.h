@@ -9,16 +9,29 @@
 #include <string>
 #include <string_view>
 
-// Nearest integer, halves away from zero; error 6 (Overflow) outside -32768..32767.
-int16_t cint(double value);
+#include "platform/platform_error.h"
+
 // True when cint converts the value without an overflow.
-bool cintFits(double value);
+inline bool cintFits(double value) { return value > INT16_MIN - 0.5 && value < INT16_MAX + 0.5; }
+
+// Nearest integer, halves away from zero; error 6 (Overflow) outside -32768..32767. Figures are
+// turned and revolved pixel by pixel through here, so the rounding is done inline rather than by
+// the library: inside the range the fraction left by truncation is exact, and it decides alone.
+inline int16_t cint(double value) {
+  if (!cintFits(value)) raiseError(ErrorNumber::overflow);
+  const int whole = static_cast<int>(value);
+  const double fraction = value - whole;
+  return static_cast<int16_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
+}
 
 // The integer part of a real: the largest whole number not above it (floor).
 double integerPart(double value);
 
 // a / b for reals; error 11 (Division by zero) when b is 0.
-float divideReal(float a, float b);
+inline float divideReal(float a, float b) {
+  if (b == 0) raiseError(ErrorNumber::divisionByZero);
+  return a / b;
+}
 
 // Print form: a sign position (blank or "-"), the digits, one trailing blank: " 105 ", "-.5 ".
 // Reals show at most seven significant digits and use the exponent form for large and small values.

@@ -72,99 +72,153 @@ void combineByte(uint8_t& screen, uint8_t bits, uint8_t mask, PutMode mode) {
   }
 }
 
-// Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on. Rows need not
-// start on a byte boundary, so each block byte may straddle two screen bytes.
-// Whole bytes at a byte boundary: page strips and most captures are put this way, so the mode
-// is chosen once for the row and not for each byte.
-void combineWholeBytes(uint8_t* target, const uint8_t* source, int count, PutMode mode) {
-  switch (mode) {
-    case PutMode::Pset: std::memcpy(target, source, count); break;
-    case PutMode::Xor: for (int i = 0; i < count; ++i) target[i] ^= source[i]; break;
-    case PutMode::Or: for (int i = 0; i < count; ++i) target[i] |= source[i]; break;
-    case PutMode::And: for (int i = 0; i < count; ++i) target[i] &= source[i]; break;
-    case PutMode::Preset:
-      for (int i = 0; i < count; ++i) target[i] = static_cast<uint8_t>(~source[i]);
-      break;
-  }
+// The put modes on whole words, where no mask is needed.
+template <PutMode mode, typename Word>
+Word combined(Word screen, Word bits) {
+  if constexpr (mode == PutMode::Xor) return static_cast<Word>(screen ^ bits);
+  else if constexpr (mode == PutMode::Or) return static_cast<Word>(screen | bits);
+  else if constexpr (mode == PutMode::And) return static_cast<Word>(screen & bits);
+  else if constexpr (mode == PutMode::Pset) return bits;
+  else return static_cast<Word>(~bits);
 }
 
-void combineRow(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits,
-                PutMode mode) {
-  const int shift = bitOffset % 8;
+// Sixteen bytes combined at once: the widest word that every host handles in one go.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// Whole bytes, sixteen at a time: page strips, whole screens and most captures are put this way,
+// so the mode is chosen once for the row and not for each byte.
+template <PutMode mode>
+[[gnu::always_inline]] inline void combineWholeBytesAs(uint8_t* target, const uint8_t* source,
+                                                       int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    Bytes16 screen, bits;
+    std::memcpy(&screen, target + i, 16);
+    std::memcpy(&bits, source + i, 16);
+    screen = combined<mode>(screen, bits);
+    std::memcpy(target + i, &screen, 16);
+  }
+  for (; i < count; ++i) target[i] = combined<mode>(target[i], source[i]);
+}
+
+// Word `i` (a byte index) of a row of `size` bytes: the bytes past the row count as 0.
+uint64_t rowWordOf(const uint8_t* row, int size, int i) {
+  if (i + 8 <= size) return loadRowWord(row + i);
+  uint64_t word = 0;
+  for (int k = 0; i + k < size; ++k) word |= static_cast<uint64_t>(row[i + k]) << (56 - 8 * k);
+  return word;
+}
+
+// Bits `low` to `high` - 1 of a row word, counted from its most significant end (low below 64).
+uint64_t wordBits(int low, int high) {
+  return (high >= 64 ? ~0ull : ~(~0ull >> high)) & (~0ull >> low);
+}
+
+// Lays `widthBits` bits of a block row over a screen row from bit `bitOffset` on, where the row
+// does not start on a byte boundary: each screen word takes the row's bits moved by the same
+// amount, the first under a mask that keeps the screen's bits before the row. The word that holds
+// the row's last byte is combined byte by byte, so that nothing past the row is touched.
+template <PutMode mode>
+void combineRowAs(uint8_t* screenRow, int bitOffset, const uint8_t* source, int widthBits) {
+  const int shift = bitOffset % 8, size = (widthBits + 7) / 8;
+  const int endBit = shift + widthBits, count = (endBit + 7) / 8;
   uint8_t* target = screenRow + bitOffset / 8;
-  if (shift == 0) {
-    const int whole = widthBits / 8;
-    combineWholeBytes(target, source, whole, mode);
-    if (widthBits % 8 != 0)
-      combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (widthBits % 8)),
-                  mode);
-    return;
+  uint64_t previous = 0, mask = ~0ull >> shift;
+  int i = 0;
+  for (; i + 8 < count; i += 8, mask = ~0ull) {
+    const uint64_t word = loadRowWord(source + i);
+    const uint64_t bits = word >> shift | previous << (64 - shift);
+    previous = word;
+    const uint64_t screen = loadRowWord(target + i);
+    storeRowWord(target + i, (screen & ~mask) | (combined<mode>(screen, bits) & mask));
   }
-  for (int i = 0; i * 8 < widthBits; ++i) {
-    const int bitsHere = std::min(8, widthBits - i * 8);
-    const uint8_t mask = static_cast<uint8_t>(0xFF00 >> bitsHere);
-    combineByte(target[i], static_cast<uint8_t>(source[i] >> shift),
-                static_cast<uint8_t>(mask >> shift), mode);
-    const uint8_t spill = static_cast<uint8_t>(mask << (8 - shift));
-    if (shift != 0 && spill != 0)
-      combineByte(target[i + 1], static_cast<uint8_t>(source[i] << (8 - shift)), spill, mode);
-  }
+  const uint64_t bits = rowWordOf(source, size, i) >> shift | previous << (64 - shift);
+  mask &= wordBits(0, endBit - 8 * i);
+  for (int k = 0; i + k < count; ++k)
+    combineByte(target[i + k], static_cast<uint8_t>(bits >> (56 - 8 * k)),
+                static_cast<uint8_t>(mask >> (56 - 8 * k)), mode);
 }
 
 // Copies `widthBits` bits of a screen row from bit `bitOffset` into a block row; the spare low
 // bits of the last byte come out zero.
 void extractRow(const uint8_t* screenRow, int bitOffset, uint8_t* target, int widthBits) {
   const int shift = bitOffset % 8;
+  const int count = (widthBits + 7) / 8;
   const uint8_t* source = screenRow + bitOffset / 8;
+  const int available = rowBytes - bitOffset / 8;
   if (shift == 0) {
-    const int whole = widthBits / 8;
-    std::memcpy(target, source, whole);
-    if (widthBits % 8 != 0)
-      target[whole] = static_cast<uint8_t>(source[whole] & (0xFF00 >> (widthBits % 8)));
-    return;
+    std::memcpy(target, source, count);
+  } else {
+    for (int i = 0; i < count; i += 8) {
+      const uint64_t word = rowWordOf(source, available, i) << shift |
+                            rowWordOf(source, available, i + 8) >> (64 - shift);
+      if (i + 8 <= count) storeRowWord(target + i, word);
+      else
+        for (int k = 0; i + k < count; ++k)
+          target[i + k] = static_cast<uint8_t>(word >> (56 - 8 * k));
+    }
   }
-  for (int i = 0; i * 8 < widthBits; ++i) {
-    int value = source[i] << shift;
-    if (shift != 0 && bitOffset / 8 + i + 1 < rowBytes) value |= source[i + 1] >> (8 - shift);
-    const int bitsHere = std::min(8, widthBits - i * 8);
-    target[i] = static_cast<uint8_t>(value & (0xFF00 >> bitsHere));
-  }
+  if (widthBits % 8 != 0) target[count - 1] &= static_cast<uint8_t>(0xFF00 >> (widthBits % 8));
 }
 
-// A block row of at most eight bits lies in one screen byte or straddles two. The rows of a
-// one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
-// the hundred: the combine mode is chosen once for the whole block, not for each row.
 // rowOffset for the rows of the screen, which are never negative.
-unsigned narrowRowOffset(unsigned y) { return (y & 1) * 8192 + (y >> 1) * 80; }
+unsigned screenRowOffset(unsigned y) { return (y & 1) * 8192 + (y >> 1) * 80; }
 
-struct NarrowRows {
+// The rows of a block as a put lays them on the screen.
+struct BlockRows {
   int bitOffset, top;
   const uint8_t* rows;
   int rowStride, widthBits, height;
 };
 
+// A block row of at most eight bits lies in one screen byte or straddles two. The rows of a
+// one-pixel column go this way, and the reflections, the revolution and the zoom move columns by
+// the hundred.
 template <PutMode mode>
-void putNarrowRowsAs(Display& display, const NarrowRows& block) {
-  const int shift = block.bitOffset % 8, byte = block.bitOffset / 8;
-  const auto mask = static_cast<uint8_t>(0xFF00 >> block.widthBits);
-  const auto firstMask = static_cast<uint8_t>(mask >> shift);
-  const auto spillMask = static_cast<uint8_t>(mask << (8 - shift));
-  for (int r = 0; r < block.height; ++r) {
-    uint8_t* target = &display.memory[narrowRowOffset(block.top + r) + byte];
-    const uint8_t bits = block.rows[r * block.rowStride];
-    combineByte(target[0], static_cast<uint8_t>(bits >> shift), firstMask, mode);
-    if (spillMask != 0)
-      combineByte(target[1], static_cast<uint8_t>(bits << (8 - shift)), spillMask, mode);
-  }
+void putNarrowRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int widthBits) {
+  const int shift = bitOffset % 8;
+  const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
+  uint8_t* target = row + bitOffset / 8;
+  combineByte(target[0], static_cast<uint8_t>(source[0] >> shift),
+              static_cast<uint8_t>(mask >> shift), mode);
+  if (const auto spill = static_cast<uint8_t>(mask << (8 - shift)); spill != 0)
+    combineByte(target[1], static_cast<uint8_t>(source[0] << (8 - shift)), spill, mode);
 }
 
-void putNarrowRows(Display& display, const NarrowRows& block, PutMode mode) {
+// Rows that start on a byte boundary: whole bytes, all but a last byte that a row only partly
+// covers. Page strips, whole screens and most captures are put this way.
+template <PutMode mode>
+void putAlignedRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int widthBits) {
+  const int whole = widthBits / 8;
+  uint8_t* target = row + bitOffset / 8;
+  combineWholeBytesAs<mode>(target, source, whole);
+  if (widthBits % 8 != 0)
+    combineByte(target[whole], source[whole], static_cast<uint8_t>(0xFF00 >> (widthBits % 8)),
+                mode);
+}
+
+template <PutMode mode>
+void putRowAs(uint8_t* row, int bitOffset, const uint8_t* source, int widthBits) {
+  if (widthBits <= 8) putNarrowRowAs<mode>(row, bitOffset, source, widthBits);
+  else if (bitOffset % 8 == 0) putAlignedRowAs<mode>(row, bitOffset, source, widthBits);
+  else combineRowAs<mode>(row, bitOffset, source, widthBits);
+}
+
+template <PutMode mode>
+void putRowsAs(Display& display, const BlockRows& block) {
+  for (int r = 0; r < block.height; ++r)
+    putRowAs<mode>(&display.memory[screenRowOffset(block.top + r)], block.bitOffset,
+                   block.rows + r * block.rowStride, block.widthBits);
+}
+
+// The combine mode is chosen once for the whole block, not for each row.
+void putRows(Display& display, const BlockRows& block, PutMode mode) {
   switch (mode) {
-    case PutMode::Xor: return putNarrowRowsAs<PutMode::Xor>(display, block);
-    case PutMode::Pset: return putNarrowRowsAs<PutMode::Pset>(display, block);
-    case PutMode::Preset: return putNarrowRowsAs<PutMode::Preset>(display, block);
-    case PutMode::Or: return putNarrowRowsAs<PutMode::Or>(display, block);
-    case PutMode::And: return putNarrowRowsAs<PutMode::And>(display, block);
+    case PutMode::Xor: return putRowsAs<PutMode::Xor>(display, block);
+    case PutMode::Pset: return putRowsAs<PutMode::Pset>(display, block);
+    case PutMode::Preset: return putRowsAs<PutMode::Preset>(display, block);
+    case PutMode::Or: return putRowsAs<PutMode::Or>(display, block);
+    case PutMode::And: return putRowsAs<PutMode::And>(display, block);
   }
 }
 
@@ -174,11 +228,17 @@ void extractNarrowRows(const Display& display, int bitOffset, int top, uint8_t* 
   const bool spills = shift + widthBits > 8;
   const auto mask = static_cast<uint8_t>(0xFF00 >> widthBits);
   for (int r = 0; r < height; ++r) {
-    const uint8_t* source = &display.memory[narrowRowOffset(top + r) + byte];
+    const uint8_t* source = &display.memory[screenRowOffset(top + r) + byte];
     int value = source[0] << shift;
     if (spills) value |= source[1] >> (8 - shift);
     rows[r] = static_cast<uint8_t>(value & mask);
   }
+}
+
+// Whether a block part of that size, its top-left pixel at (x, y), lies wholly on the screen.
+bool partFits(const Display& display, int x, int y, int widthBits, int height) {
+  return widthBits > 0 && height > 0 && x >= 0 && y >= 0 &&
+         x * bitsPerPixel(display) + widthBits <= rowBytes * 8 && y + height <= screenHeight;
 }
 
 const uint8_t* blockBytes(std::span<const int16_t> block) {
@@ -372,6 +432,20 @@ void fillBox(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t
   touch(display);
 }
 
+void combineBits(uint8_t* row, int bitOffset, const uint8_t* bits, int widthBits, PutMode mode) {
+  switch (mode) {
+    case PutMode::Xor: return putRowAs<PutMode::Xor>(row, bitOffset, bits, widthBits);
+    case PutMode::Pset: return putRowAs<PutMode::Pset>(row, bitOffset, bits, widthBits);
+    case PutMode::Preset: return putRowAs<PutMode::Preset>(row, bitOffset, bits, widthBits);
+    case PutMode::Or: return putRowAs<PutMode::Or>(row, bitOffset, bits, widthBits);
+    case PutMode::And: return putRowAs<PutMode::And>(row, bitOffset, bits, widthBits);
+  }
+}
+
+void extractBits(const uint8_t* row, int bitOffset, uint8_t* target, int widthBits) {
+  extractRow(row, bitOffset, target, widthBits);
+}
+
 int blockSizeBytes(int16_t widthBits, int16_t height) { return 4 + (widthBits + 7) / 8 * height; }
 
 uint8_t blockByte(std::span<const int16_t> block, int index) { return blockBytes(block)[index]; }
@@ -409,6 +483,10 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   setGraphicsCursor(m, x2, y2);
 }
 
+bool blockFits(const Machine& m, int16_t x, int16_t y, std::span<const int16_t> block) {
+  return block.size() >= 2 && partFits(m.display, x, y, block[0], block[1]);
+}
+
 void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block, PutMode mode) {
   if (block.size() < 2) raiseError(ErrorNumber::illegalFunctionCall);
   putBlockPart(m, x, y, block, block[0], block[1], (block[0] + 7) / 8, mode);
@@ -418,17 +496,10 @@ void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> blo
                   int16_t widthBits, int16_t height, int rowBytesInBlock, PutMode mode) {
   Display& display = m.display;
   requireGraphics(display);
-  if (widthBits <= 0 || height <= 0 || x < 0 || y < 0) raiseError(ErrorNumber::illegalFunctionCall);
+  if (!partFits(display, x, y, widthBits, height)) raiseError(ErrorNumber::illegalFunctionCall);
   const int bitOffset = x * bitsPerPixel(display);
-  if (bitOffset + widthBits > rowBytes * 8 || y + height > screenHeight) raiseError(ErrorNumber::illegalFunctionCall);
   if (4 + rowBytesInBlock * height > static_cast<int>(block.size_bytes())) raiseError(ErrorNumber::illegalFunctionCall);
-  const uint8_t* rows = blockBytes(block) + 4;
-  if (widthBits <= 8)
-    putNarrowRows(display, {bitOffset, y, rows, rowBytesInBlock, widthBits, height}, mode);
-  else
-    for (int r = 0; r < height; ++r)
-      combineRow(&display.memory[rowOffset(y + r)], bitOffset, rows + r * rowBytesInBlock,
-                 widthBits, mode);
+  putRows(display, {bitOffset, y, blockBytes(block) + 4, rowBytesInBlock, widthBits, height}, mode);
   setGraphicsCursor(m, x, y);
   touch(display);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -63,10 +64,29 @@ void captureBlock(Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                   std::span<int16_t> block);
 void putBlock(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
               PutMode mode = PutMode::Xor);
+// Whether putBlock can draw the block at (x, y): its header describes a block that lies wholly on
+// the screen.
+bool blockFits(const Machine& m, int16_t x, int16_t y, std::span<const int16_t> block);
 // Draws the top-left widthBits x height part of a block whose rows are rowBytes long.
 void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
                   int16_t widthBits, int16_t height, int rowBytes, PutMode mode);
 uint8_t blockByte(std::span<const int16_t> block, int index);
+// The row work of putBlock and captureBlock, for a row of 80 bytes packed as the screen's are,
+// held anywhere: `widthBits` bits combined into it from bit `bitOffset` on, or copied out of it
+// into a block row whose spare low bits come out zero.
+void combineBits(uint8_t* row, int bitOffset, const uint8_t* bits, int widthBits, PutMode mode);
+void extractBits(const uint8_t* row, int bitOffset, uint8_t* target, int widthBits);
+// Eight bytes of a packed row (a block's or the screen's) as one word, the row's first byte the
+// most significant, so that shifting the word moves the pixels along the row.
+inline uint64_t loadRowWord(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return __builtin_bswap64(word);
+}
+inline void storeRowWord(uint8_t* bytes, uint64_t word) {
+  word = __builtin_bswap64(word);
+  std::memcpy(bytes, &word, 8);
+}
 // The bytes of a word array as they lie in memory, low byte of each word first.
 std::span<uint8_t> wordBytes(std::span<int16_t> words);
 std::span<const uint8_t> wordBytes(std::span<const int16_t> words);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/platform_error.h"
+#include "random_screens.h"
 #include "test_support.h"
 
 namespace {
@@ -344,6 +346,93 @@ TEST(DisplayBlock, PartOfABlockUsesTheGivenRowLength) {
   EXPECT_EQ(m.display.memory[rowOffset(5) + 2], 0xAA);
   EXPECT_EQ(m.display.memory[rowOffset(6) + 2], 0x0F);
   EXPECT_EQ(litBytes(m), 3);
+}
+
+// Where a block starts and ends in its screen bytes decides how its rows are moved, so every start
+// and every end within a byte is tried, with the widest block at both edges of the screen; each
+// is held against the same block drawn pixel by pixel on a copy of the random screen.
+struct BlockPlacement {
+  int16_t x, width;
+};
+
+std::vector<BlockPlacement> placementsAtEveryEdge(int16_t screenMode) {
+  const int perByte = screenMode == 1 ? 4 : 8, screen = screenMode == 1 ? 320 : 640;
+  std::vector<BlockPlacement> placements;
+  for (int x = 0; x < perByte + 1; ++x)
+    for (int width = 1; width <= 2 * perByte + 1; ++width)
+      placements.push_back({int16_t(x), int16_t(width)});
+  for (int x : {0, 1, perByte - 1, 37}) placements.push_back({int16_t(x), int16_t(screen - x)});
+  for (int width : {1, perByte - 1, perByte, perByte + 1, 53})
+    placements.push_back({int16_t(screen - width), int16_t(width)});
+  return placements;
+}
+
+int16_t blockPixel(const std::vector<int16_t>& block, int bits, int i, int row) {
+  const int rowBytesInBlock = (block[0] + 7) / 8, bit = i * bits;
+  const uint8_t byte = blockByte(block, 4 + row * rowBytesInBlock + bit / 8);
+  return int16_t(byte >> (8 - bits - bit % 8) & ((1 << bits) - 1));
+}
+
+TEST(DisplayBlock, PutsMatchAPixelByPixelPutOnRandomScreens) {
+  const PutMode modes[] = {PutMode::Xor, PutMode::Pset, PutMode::Preset, PutMode::Or, PutMode::And};
+  std::mt19937 random(7);
+  for (const int16_t screenMode : {1, 2}) {
+    const int bits = screenMode == 1 ? 2 : 1, mask = (1 << bits) - 1;
+    MachineInMode randomScreen(screenMode);
+    fillRandom(randomScreen, 7);
+    for (const BlockPlacement& at : placementsAtEveryEdge(screenMode))
+      for (PutMode mode : modes) {
+        MachineInMode m(screenMode);
+        m.display.memory = randomScreen.display.memory;
+        const int16_t height = int16_t(1 + random() % 4), y = int16_t(random() % (201 - height));
+        std::vector<int16_t> block(2 + (at.width * bits + 7) / 8 * height / 2 + 1);
+        for (int16_t& word : block) word = int16_t(random());  // spare bits set at random too
+        block[0] = int16_t(at.width * bits);
+        block[1] = height;
+        MachineInMode reference(screenMode);
+        reference.display.memory = m.display.memory;
+        for (int row = 0; row < height; ++row)
+          for (int i = 0; i < at.width; ++i) {
+            const auto px = int16_t(at.x + i), py = int16_t(y + row);
+            const int16_t screen = getPixel(reference, px, py);
+            setPixel(reference, px, py,
+                     combined(mode, screen, blockPixel(block, bits, i, row), int16_t(mask)) & mask);
+          }
+        putBlock(m, at.x, y, block, mode);
+        ASSERT_EQ(m.display.memory, reference.display.memory)
+            << "mode " << screenMode << " put mode " << int(mode) << " at x " << at.x << " width "
+            << at.width;
+      }
+  }
+}
+
+TEST(DisplayBlock, CapturesMatchThePixelsOnRandomScreens) {
+  std::mt19937 random(11);
+  for (const int16_t screenMode : {1, 2}) {
+    const int bits = screenMode == 1 ? 2 : 1;
+    MachineInMode m(screenMode);
+    fillRandom(m, 11);
+    for (const BlockPlacement& at : placementsAtEveryEdge(screenMode)) {
+      const int16_t height = int16_t(1 + random() % 4), y = int16_t(random() % (201 - height));
+      const int rowBytesInBlock = (at.width * bits + 7) / 8;
+      std::vector<int16_t> block(2 + (rowBytesInBlock * height + 1) / 2 + 1, int16_t(0xA5A5));
+      captureBlock(m, at.x, y, int16_t(at.x + at.width - 1), int16_t(y + height - 1), block);
+      SCOPED_TRACE("mode " + std::to_string(screenMode) + " x " + std::to_string(at.x) + " width " +
+                   std::to_string(at.width));
+      EXPECT_EQ(block[0], at.width * bits);
+      EXPECT_EQ(block[1], height);
+      for (int row = 0; row < height; ++row) {
+        for (int i = 0; i < at.width; ++i)
+          ASSERT_EQ(blockPixel(block, bits, i, row),
+                    getPixel(m, int16_t(at.x + i), int16_t(y + row)))
+              << "pixel " << i << " of row " << row;
+        const int spare = rowBytesInBlock * 8 - at.width * bits;
+        EXPECT_EQ(blockByte(block, 4 + (row + 1) * rowBytesInBlock - 1) & ((1 << spare) - 1), 0);
+      }
+      const int used = 4 + rowBytesInBlock * height;
+      for (int i = used; i < int(block.size()) * 2; ++i) EXPECT_EQ(blockByte(block, i), 0xA5) << i;
+    }
+  }
 }
 
 // --- text ---

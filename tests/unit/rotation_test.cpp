@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/basic_numbers.h"
+#include "platform/console.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
 #include "session/session_state.h"
 #include "pixel_sets.h"
+#include "random_screens.h"
 #include "test_support.h"
 
 namespace {
@@ -263,6 +270,203 @@ TEST(RotationScaling, AllColoursEndsAtTheLastColourDrawn) {
   drawScaled(*p, 0.5f);
   EXPECT_EQ(litPixels(p->machine), (Pixels{{102, 100, 1}, {104, 100, 3}}));
   EXPECT_EQ(p->state.currentColour, 3);
+}
+
+// --- against the scan and the walk pixel by pixel ---
+
+// The scan as described, with getPixel and setPixel.
+void scanByPixels(Program& p, bool removeOld) {
+  SessionState& s = p.state;
+  s.turn.pixelListNext = 10000;
+  const int16_t heldWords = figureWords(s);
+  if (s.mods.allColours != 0) {
+    if (s.screenMode == 1) s.currentColour = 1;
+    else s.mods.allColours = 0;
+  }
+  s.figureBlock[10001] = s.mods.allColours;
+  const auto store = [&](int16_t v) { s.figureBlock[s.turn.pixelListNext--] = v; };
+  for (;;) {
+    std::optional<int16_t> erase;
+    bool full = false;
+    for (int y = cint(s.anchorY); y <= cint(s.farCornerY) && !full; ++y) {
+      bool rowStored = false;
+      for (int x = cint(s.anchorX); x <= cint(s.farCornerX) && !full; ++x) {
+        if (getPixel(p.machine, int16_t(x), int16_t(y)) != s.currentColour) continue;
+        if (!rowStored) store(int16_t(-(y + 1)));
+        rowStored = true;
+        store(int16_t(x));
+        full = s.turn.pixelListNext < 2;
+        if (full || !removeOld) continue;
+        if (!erase) erase = cint(s.eraseColour);
+        setPixel(p.machine, int16_t(x), int16_t(y), *erase);
+      }
+    }
+    if (full || s.mods.allColours == 0 || s.currentColour >= 3) break;
+    ++s.currentColour;
+    store(800);
+  }
+  if (heldWords > s.turn.pixelListNext) s.copy.copyState = s.copy.savedCopyState = CopyState::empty;
+  if (s.figureBlock[10001] != 0) s.currentColour = 1;
+}
+
+void plotByPixels(Program& p, float x, float y) {
+  if (!(x > -32768.5f && x < 32767.5f) || !(y > -32768.5f && y < 32767.5f)) return;
+  setPixel(p.machine, cint(x), cint(y), p.state.currentColour);
+}
+
+// The turn's steps as described, each written at row 25 before it is drawn.
+void turnByPixels(Program& p, float angleStep) {
+  SessionState& s = p.state;
+  for (float k = 1; k <= s.rotationSteps; k += 1) {
+    locateText(p.machine, 25, int16_t(s.promptColumn + 24));
+    printNumber(p.machine, k);
+    const float theta = k * angleStep, c = std::cos(theta), sn = std::sin(theta);
+    const float q = s.mods.pivotY * s.screenRatio;
+    float rowC = 0, rowS = 0;
+    for (int i = 10000; i > s.turn.pixelListNext; --i) {
+      const int16_t v = s.figureBlock[i];
+      if (v == 800) {
+        ++s.currentColour;
+      } else if (v < 0) {
+        const float d = (float(-v - 1) - s.mods.pivotY) * s.screenRatio;
+        rowC = c * d;
+        rowS = sn * d;
+      } else {
+        const float e = v - s.mods.pivotX;
+        plotByPixels(p, c * e + s.mods.pivotX - rowS, divideReal(sn * e + q + rowC, s.screenRatio));
+      }
+    }
+    if (s.figureBlock[10001] != 0) s.currentColour = 1;
+  }
+}
+
+void scaleByPixels(Program& p, float factor) {
+  SessionState& s = p.state;
+  float y = 0;
+  for (int i = 10000; i > s.turn.pixelListNext; --i) {
+    const int16_t v = s.figureBlock[i];
+    if (v == 800) ++s.currentColour;
+    else if (v < 0) y = divideReal(float(-v - 1) - s.mods.pivotY, factor) + s.mods.pivotY;
+    else plotByPixels(p, divideReal(v - s.mods.pivotX, factor) + s.mods.pivotX, y);
+  }
+}
+
+struct Figure {
+  int16_t mode;
+  double lit;
+  float left, top, right, bottom;
+  int16_t colour, allColours;
+  bool removeOld;
+  float eraseColour, pivotX, pivotY, ratio;
+};
+
+// The program and its reference twin, built the same way.
+void setUp(Program& p, const Figure& f, unsigned seed) {
+  setScreenMode(p.machine, f.mode);
+  p.state.screenMode = f.mode;
+  fillRandom(p.machine, seed, f.lit);
+  SessionState& s = p.state;
+  s.anchorX = f.left, s.anchorY = f.top, s.farCornerX = f.right, s.farCornerY = f.bottom;
+  s.currentColour = f.colour, s.mods.allColours = f.allColours, s.eraseColour = f.eraseColour;
+  s.mods.pivotX = f.pivotX, s.mods.pivotY = f.pivotY, s.screenRatio = f.ratio;
+  s.figureBlock[0] = 16, s.figureBlock[1] = 3;
+  s.copy.copyState = s.copy.savedCopyState = CopyState::held;
+}
+
+::testing::AssertionResult sameTurnState(const Program& actual, const Program& expected) {
+  const SessionState &a = actual.state, &e = expected.state;
+  if (a.turn.pixelListNext != e.turn.pixelListNext)
+    return ::testing::AssertionFailure()
+           << "list ends at " << a.turn.pixelListNext << ", reference " << e.turn.pixelListNext;
+  for (int i = 10001; i > a.turn.pixelListNext && i >= 0; --i)
+    if (a.figureBlock[i] != e.figureBlock[i])
+      return ::testing::AssertionFailure() << "list word " << i << " is " << a.figureBlock[i]
+                                           << ", reference " << e.figureBlock[i];
+  if (a.currentColour != e.currentColour || a.copy.copyState != e.copy.copyState)
+    return ::testing::AssertionFailure()
+           << "colour " << a.currentColour << " or block state differs";
+  return ::testing::AssertionSuccess();
+}
+
+const Figure figures[] = {
+    {1, 0.1, 40, 30, 90, 80, 2, 0, true, 0, 60, 60, 1},
+    {1, 0.3, 0, 0, 319, 191, 1, 1, true, 0, 160, 96, 1.2f},  // the list fills in colour 1
+    {1, 0.05, 100, 50, 180, 120, 3, 1, false, 0, 140.5f, 85.5f, 2},
+    {1, 0.2, -5, -3, 20, 10, 1, 0, true, 2, 5, 5, 1},  // a rectangle reaching off the screen
+    {1, 0.2, 300, 150, 340, 230, 2, 1, true, 3, 310, 170, 0.8f},
+    {2, 0.1, 0, 0, 639, 199, 1, 0, true, 0, 320, 100, 1},  // the list fills
+    {2, 0.02, 500, 20, 639, 90, 0, 1, true, 1, 600, 60,
+     2.4f},                                                 // all colours, only one in this mode
+    {2, 0.3, 10, 10, 30, 30, 1, 0, true, 7, 20, 20, 1},     // an erase colour out of range
+    {1, 0.3, 10, 10, 30, 30, 1, 0, true, 1e9f, 20, 20, 1},  // one that overflows
+    {1, 0.3, 10, 10, 30, 30, 3, 0, false, 0, 1e6f, 20, 1},  // a pivot far off
+    {1, 0.3, 10, 10, 60, 60, 1, 0, true, 0, 30, 30, 0},     // a screen ratio of 0
+    {1, 1, 0, 0, 319, 199, 1, 1, true, 2, 100, 100, 1},     // crowded: the list fills mid-word
+    {2, 0.9, 3, 0, 636, 199, 1, 0, false, 0, 300, 90, 1.3f},
+};
+
+TEST(RotationOnRandomScreens, TheScanAndTheTurnMatchOnePixelAtATime) {
+  struct Turn {
+    float steps, degrees;
+  };
+  const Turn turns[] = {{1, 90}, {3, 37}, {2, -125.5f}};
+  unsigned seed = 40;
+  for (const Figure& f : figures)
+    for (const Turn& t : turns) {
+      Program p, reference;
+      setUp(p, f, ++seed);
+      setUp(reference, f, seed);
+      const std::string what = "mode " + std::to_string(f.mode) + " rectangle " +
+                               std::to_string(f.left) + "," + std::to_string(f.top) + " turn " +
+                               std::to_string(t.degrees);
+      const int16_t scanError = errorOf([&] { scanFigure(p, f.removeOld); });
+      ASSERT_EQ(scanError, errorOf([&] { scanByPixels(reference, f.removeOld); })) << what;
+      ASSERT_TRUE(sameTurnState(p, reference)) << what;
+      ASSERT_TRUE(samePicture(pictureOf(p.machine), pictureOf(reference.machine))) << what;
+      if (scanError != noError) continue;
+      p.state.rotationSteps = reference.state.rotationSteps = t.steps;
+      const float step = t.degrees * 3.141593f / 180;
+      EXPECT_EQ(errorOf([&] { drawTurn(p, step); }),
+                errorOf([&] { turnByPixels(reference, step); }))
+          << what;
+      EXPECT_TRUE(sameTurnState(p, reference)) << what;
+      EXPECT_TRUE(samePicture(pictureOf(p.machine), pictureOf(reference.machine))) << what;
+    }
+}
+
+TEST(RotationOnRandomScreens, TheScalingMatchesOnePixelAtATime) {
+  const float factors[] = {2, 0.5f, -1, 3.3f, 0, 1e-30f};
+  unsigned seed = 80;
+  for (const Figure& f : figures)
+    for (const float factor : factors) {
+      Program p, reference;
+      setUp(p, f, ++seed);
+      setUp(reference, f, seed);
+      if (errorOf([&] { scanFigure(p, true); }) != noError) continue;
+      scanByPixels(reference, true);
+      const std::string what = "mode " + std::to_string(f.mode) + " rectangle " +
+                               std::to_string(f.left) + "," + std::to_string(f.top) + " factor " +
+                               std::to_string(factor);
+      EXPECT_EQ(errorOf([&] { drawScaled(p, factor); }),
+                errorOf([&] { scaleByPixels(reference, factor); }))
+          << what;
+      EXPECT_TRUE(sameTurnState(p, reference)) << what;
+      EXPECT_TRUE(samePicture(pictureOf(p.machine), pictureOf(reference.machine))) << what;
+    }
+}
+
+// A walk in a colour that setPixel refuses fails at its first pixel, with nothing drawn in it.
+TEST(RotationOnRandomScreens, AColourOutOfRangeFailsAtTheFirstPixel) {
+  Program p, reference;
+  setUp(p, figures[0], 9);
+  setUp(reference, figures[0], 9);
+  scanFigure(p, false);
+  scanByPixels(reference, false);
+  p.state.currentColour = reference.state.currentColour = 6;
+  p.state.rotationSteps = reference.state.rotationSteps = 1;
+  EXPECT_EQ(errorOf([&] { drawTurn(p, 0.5f); }), 5);
+  EXPECT_EQ(errorOf([&] { turnByPixels(reference, 0.5f); }), 5);
+  EXPECT_TRUE(samePicture(pictureOf(p.machine), pictureOf(reference.machine)));
 }
 
 }  // namespace

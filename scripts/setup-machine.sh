@@ -6,7 +6,7 @@
 set -eu
 
 # The compiler and build tools, and the libraries that the program itself links.
-RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libstb-dev libcairo2-dev libsdl2-dev libx11-dev"
+RUN_PACKAGES="g++ cmake make pkg-config libpng-dev libjpeg62-turbo-dev libstb-dev libcairo2-dev libsdl2-dev libx11-dev"
 
 # The tests and benchmarks; the window tests run under a virtual X server with a window manager,
 # typed into with xdotool, looked at with xwd, xprop and xwininfo; the PDF tests read the PDFs

@@ -4,16 +4,12 @@
 // whole result is renamed to OUT. So a failure at any step leaves OUT as it was.
 #include "frontend/convert.h"
 
-#include <stb_image.h>
-#include <stb_image_resize.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +25,8 @@
 #include "files/figure_files.h"
 #include "frontend/paper_pdf.h"
 #include "frontend/paper_printer.h"
+#include "frontend/picture_colours.h"
+#include "frontend/picture_import.h"
 #include "frontend/screen_picture.h"
 #include "platform/basic_numbers.h"
 #include "platform/disk.h"
@@ -63,8 +61,9 @@ constexpr std::string_view help =
     "\n"
     "  --mode 1|2       the screen mode: 1, 320 x 200 in four colours (the default), or 2,\n"
     "                   640 x 200 in two\n"
-    "  --dither HOW     for pictures in: diffuse spreads each pixel's colour error over its\n"
-    "                   neighbours (the default); none takes the nearest colour alone\n"
+    "  --dither HOW     for pictures in: diffuse spreads each pixel's colour error, reckoned in\n"
+    "                   light, over its neighbours (the default); none takes the nearest colour\n"
+    "                   alone\n"
     "  --aspect         for screen files: the picture at 4:3 with square pixels, 1600 x 1200,\n"
     "                   as F12 saves it\n"
     "  --line-byte N    for printer jobs: the byte that ends a line on the printer (13, carriage\n"
@@ -314,6 +313,13 @@ std::string figureProblem(const fs::path& in, ErrorNumber number) {
   }
 }
 
+// The reason that follows the file's name in the PNG writer's message, if it gives one.
+std::string reasonGiven(const std::runtime_error& error, const fs::path& path) {
+  const std::string message = error.what(), named = path.string() + ": ";
+  const size_t at = message.find(named);
+  return at == std::string::npos ? std::string() : ": " + message.substr(at + named.size());
+}
+
 // --- the program's files to pictures ---
 
 Picture screenToPicture(Program& p, const Request& request, const std::string& name) {
@@ -349,101 +355,6 @@ Picture figureToPicture(Program& p, const Request& request, const std::string& n
 
 // --- pictures to the program's files ---
 
-constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
-
-// More pixels than any picture the screen is made from needs; a header that claims more, of a
-// file cut short or of a few bytes that unpack to gigabytes, would take minutes and all memory.
-constexpr double mostPicturePixels = 1 << 25;
-
-// The picture reader makes up the pixels that a file lacks as black, so a file of a few bytes whose
-// header claims millions of pixels would become a black screen. A BMP holds its rows
-// uncompressed, each of at least one bit a pixel, padded to four bytes; a negative height stands
-// for rows stored from the top.
-void checkPictureSize(const fs::path& path, const std::string& bytes) {
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                             &width, &height, &channels))
-    return;
-  const double rows = std::fabs(double(height));
-  const std::string size = std::to_string(width) + " x " + std::to_string(static_cast<long long>(rows));
-  if (bytes.starts_with("BM") && std::ceil(width / 32.0) * 4 * rows > static_cast<double>(bytes.size()))
-    failOn(path, "a BMP picture cut short: its header gives " + size + " pixels, the file holds " +
-                     std::to_string(bytes.size()) + " bytes");
-  if (double(width) * rows > mostPicturePixels)
-    failOn(path, "a picture of " + size + " pixels, more than the " +
-                     std::to_string(static_cast<long>(mostPicturePixels)) + " the converter takes");
-}
-
-// Transparent parts show the black of colour 0.
-Picture readOtherPicture(const fs::path& path) {
-  const std::string bytes = readWhole(path);
-  if (bytes.size() > INT_MAX) failOn(path, "too large a file for a picture");
-  checkPictureSize(path, bytes);
-  int width = 0, height = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(
-      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
-                            &height, &channels, 4),
-      stbi_image_free);
-  if (!data) failOn(path, std::string("cannot be read as a picture: ") + stbi_failure_reason());
-  Picture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    const stbi_uc* pixel = data.get() + 4 * i;
-    const auto covered = [&](int channel) { return static_cast<uint8_t>(pixel[channel] * pixel[3] / 255); };
-    picture.pixels[i] = rgb(covered(0), covered(1), covered(2));
-  }
-  return picture;
-}
-
-// The reason that follows the file's name in the PNG reader's or writer's message, if it gives one.
-std::string reasonGiven(const std::runtime_error& error, const fs::path& path) {
-  const std::string message = error.what(), named = path.string() + ": ";
-  const size_t at = message.find(named);
-  return at == std::string::npos ? std::string() : ": " + message.substr(at + named.size());
-}
-
-Picture readPicture(const fs::path& path) {
-  Picture picture;
-  if (lowerCase(extensionOf(path)) != "png") {
-    picture = readOtherPicture(path);
-  } else {
-    try {
-      picture = readPng(path);
-    } catch (const std::runtime_error& error) {
-      failOn(path, "cannot be read as a PNG picture" + reasonGiven(error, path));
-    }
-  }
-  if (picture.width == 0 || picture.height == 0) failOn(path, "a picture of no pixels");
-  return picture;
-}
-
-struct Size {
-  int width, height;
-};
-
-// The largest size within `room` that keeps the picture's shape on the 4:3 monitor, where a
-// pixel is `pixelHeight` times as tall as it is wide: 1.2 in mode 1, 2.4 in mode 2. A picture
-// whose file gives its pixels a shape (as the program's own pictures of the screen do) has that
-// shape, so a screen made a picture comes back the same screen.
-Size fittedSize(const Picture& picture, Size room, double pixelHeight) {
-  const double width = double(picture.width) * picture.pixelWidth, height = double(picture.height) * picture.pixelHeight;
-  const double scale = std::min(room.width / width, room.height * pixelHeight / height);
-  return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, room.width),
-          std::clamp(static_cast<int>(std::lround(height * scale / pixelHeight)), 1, room.height)};
-}
-
-// Each new pixel the average of the part of the picture it covers.
-Picture resized(const Picture& picture, Size size) {
-  std::vector<uint8_t> from, to(static_cast<size_t>(size.width) * size.height * 3);
-  for (uint32_t colour : picture.pixels)
-    from.insert(from.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
-  stbir_resize_uint8_generic(from.data(), picture.width, picture.height, 0, to.data(), size.width, size.height, 0,
-                             3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
-                             STBIR_COLORSPACE_LINEAR, nullptr);
-  Picture result{size.width, size.height, std::vector<uint32_t>(to.size() / 3)};
-  for (size_t i = 0; i < result.pixels.size(); ++i) result.pixels[i] = rgb(to[3 * i], to[3 * i + 1], to[3 * i + 2]);
-  return result;
-}
-
 // The mode's colours as the screen picture shows them, colour number by colour number.
 std::vector<uint32_t> modeColours(int16_t mode) {
   Machine m;
@@ -454,69 +365,25 @@ std::vector<uint32_t> modeColours(int16_t mode) {
   return {picture.pixels.begin(), picture.pixels.begin() + colours};
 }
 
-using Rgb = std::array<float, 3>;
-
-Rgb channelsOf(uint32_t colour) {
-  return {float(colour >> 16 & 0xFF), float(colour >> 8 & 0xFF), float(colour & 0xFF)};
-}
-
-int16_t nearestColour(const Rgb& wanted, const std::vector<uint32_t>& colours) {
-  int16_t best = 0;
-  float bestDistance = 0;
-  for (size_t colour = 0; colour < colours.size(); ++colour) {
-    const Rgb shown = channelsOf(colours[colour]);
-    float distance = 0;
-    for (int c = 0; c < 3; ++c) distance += (wanted[c] - shown[c]) * (wanted[c] - shown[c]);
-    if (colour == 0 || distance < bestDistance) {
-      best = static_cast<int16_t>(colour);
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-// The colour number of every pixel. Diffusion hands what each pixel's colour misses on to the
-// neighbours still to come (7/16 right, 3/16 down left, 5/16 down, 1/16 down right), so that
-// areas between the mode's colours keep their shade.
-std::vector<int16_t> colourNumbers(const Picture& picture, const std::vector<uint32_t>& colours, bool diffuse) {
-  std::vector<Rgb> wanted;
-  for (uint32_t colour : picture.pixels) wanted.push_back(channelsOf(colour));
-  std::vector<int16_t> numbers(wanted.size());
-  const auto spread = [&](int x, int y, const Rgb& error, float share) {
-    if (x < 0 || x >= picture.width || y >= picture.height) return;
-    for (int c = 0; c < 3; ++c) wanted[y * picture.width + x][c] += error[c] * share;
-  };
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const Rgb& pixel = wanted[y * picture.width + x];
-      const int16_t number = nearestColour(pixel, colours);
-      numbers[y * picture.width + x] = number;
-      if (!diffuse) continue;
-      const Rgb shown = channelsOf(colours[number]);
-      const Rgb error{pixel[0] - shown[0], pixel[1] - shown[1], pixel[2] - shown[2]};
-      spread(x + 1, y, error, 7.0f / 16);
-      spread(x - 1, y + 1, error, 3.0f / 16);
-      spread(x, y + 1, error, 5.0f / 16);
-      spread(x + 1, y + 1, error, 1.0f / 16);
-    }
-  return numbers;
-}
-
 // The picture fitted into the screen (the largest block is the whole screen, and figureBlock
 // holds it), in the mode's colours, drawn on the scratch screen: centred for a screen file, at
 // the top left for a figure, which is cut out at the picture's own size.
-Size drawPicture(Program& p, const Request& request, bool centred) {
+PictureSize drawPicture(Program& p, const Request& request, bool centred) {
   Machine& m = p.machine;
-  const Picture picture = readPicture(request.in);
-  const Size room{screenWidth(m.display), 200};
-  const Size size = fittedSize(picture, room, request.mode == 1 ? 1.2 : 2.4);
-  const std::vector<int16_t> numbers =
-      colourNumbers(resized(picture, size), modeColours(request.mode), request.diffuse);
-  const int left = centred ? (room.width - size.width) / 2 : 0, top = centred ? (room.height - size.height) / 2 : 0;
-  for (int y = 0; y < size.height; ++y)
-    for (int x = 0; x < size.width; ++x)
-      setPixel(m, static_cast<int16_t>(left + x), static_cast<int16_t>(top + y), numbers[y * size.width + x]);
-  return size;
+  const PictureSize room{screenWidth(m.display), 200};
+  Picture picture;
+  try {
+    // A pixel of the screen is 1.2 times as tall as it is wide in the 320-pixel mode, 2.4 in the 640.
+    picture = importPicture(request.in, room, request.mode == 1 ? 1.2 : 2.4);
+  } catch (const PictureProblem& problem) {
+    failOn(request.in, problem.what());
+  }
+  const std::vector<int16_t> numbers = colourNumbers(picture, modeColours(request.mode), request.diffuse);
+  const int left = centred ? (room.width - picture.width) / 2 : 0, top = centred ? (room.height - picture.height) / 2 : 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      setPixel(m, static_cast<int16_t>(left + x), static_cast<int16_t>(top + y), numbers[y * picture.width + x]);
+  return {picture.width, picture.height};
 }
 
 void writeOrFail(const Request& request, const auto& write) {
@@ -536,7 +403,7 @@ void pictureToScreen(Program& p, const Request& request) {
 }
 
 void pictureToFigure(Program& p, const Request& request) {
-  const Size size = drawPicture(p, request, false);
+  const PictureSize size = drawPicture(p, request, false);
   captureBlock(p.machine, 0, 0, static_cast<int16_t>(size.width - 1), static_cast<int16_t>(size.height - 1),
                p.state.figureBlock);
   writeOrFail(request, [&] { writeFigureFile(p, "C:" + outName(request), cint(figureLength(p.state))); });

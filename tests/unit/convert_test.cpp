@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "frontend/screen_picture.h"
 #include "platform/display.h"
 #include "paper_sheets.h"
+#include "picture_files.h"
 #include "platform/machine.h"
 #include "test_support.h"
 
@@ -81,6 +83,43 @@ class ConvertTest : public ::testing::Test {
     const std::string dump = bytes.substr(7, videoMemorySize);
     replaceVideoMemory(*m, std::span(reinterpret_cast<const uint8_t*>(dump.data()), dump.size()));
     return m;
+  }
+
+  // A PNG whose header gives 40 000 x 40 000 pixels, a JPEG whose frame gives 60 000 x 50 000 and a
+  // progressive one with colour at every pixel whose frame gives 8000 x 6000, whose coefficients,
+  // 3 x 128 bytes a block of 8 x 8 pixels, take 288 000 000 bytes: each over a few bytes of picture.
+  void writeLargePictureHeaders() const {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+      const std::string body = type + data;
+      const uint32_t length = static_cast<uint32_t>(data.size());
+      const uint32_t check = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+      const auto word = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+      return word(length) + body + word(check);
+    };
+    const std::string size("\0\0\x9C\x40\0\0\x9C\x40\x01\0\0\0\0", 13);
+    putFile(at("huge.png"), "\x89PNG\r\n\x1A\n" + chunk("IHDR", size) + chunk("IDAT", "") + chunk("IEND", ""));
+    const auto jpegFramed = [&](const std::string& name, const JpegShape& shape, const std::string& frame,
+                                const std::string& size) {
+      writeJpegRows(at(name), shape, [](int, uint8_t* row) { std::fill_n(row, 48, 128); });
+      std::string jpeg = fileBytes(at(name));
+      jpeg.replace(jpeg.find(frame) + 5, 4, size);  // height, then width, high byte first
+      putFile(at(name), jpeg);
+    };
+    jpegFramed("huge.jpg", {16, 16}, "\xFF\xC0", std::string("\xC3\x50\xEA\x60", 4));
+    jpegFramed("progressive.jpg", {16, 16, 75, true, true}, "\xFF\xC2", std::string("\x17\x70\x1F\x40", 4));
+  }
+
+  // A PNG and a JPEG of varied pixels, each with its second half taken away.
+  void writeCutPictures() const {
+    const RowMaker varied = [](int y, uint8_t* row) {
+      for (int x = 0; x < 3 * 64; ++x) row[x] = static_cast<uint8_t>(x * 37 ^ y * 91);
+    };
+    writePngRows(at("cut.png"), {64, 64}, varied);
+    writeJpegRows(at("cut.jpg"), {64, 64}, varied);
+    for (const std::string name : {"cut.png", "cut.jpg"}) {
+      const std::string whole = fileBytes(at(name));
+      putFile(at(name), whole.substr(0, whole.size() / 2));
+    }
   }
 
   // The files of the folder other than the ones the test wrote: what a failure left behind.
@@ -154,18 +193,31 @@ TEST_F(ConvertTest, APictureKeepsItsShapeAndIsCentred) {
   }
 }
 
-// Mid grey lies between black and white: alone it is white everywhere, diffused about half the
-// pixels are white, spread evenly over the rows.
-TEST_F(ConvertTest, DiffusionKeepsTheShadeOfColoursBetweenTheModesColours) {
-  writePng(at("grey.png"), filled(320, 240, 0x808080));
-  ASSERT_EQ(convert({"grey.png", "plain.scn", "--mode", "2", "--dither", "none"}).status, 0);
-  ASSERT_EQ(convert({"grey.png", "spread.scn", "--mode", "2"}).status, 0);
-  const std::vector<int16_t> plain = screenColours(*screenOf("plain.scn", 2));
-  EXPECT_EQ(std::count(plain.begin(), plain.end(), 1), 640 * 200);
-  const std::vector<int16_t> spread = screenColours(*screenOf("spread.scn", 2));
-  for (int band = 0; band < 4; ++band) {
-    const long whites = std::count(spread.begin() + band * 640 * 50, spread.begin() + (band + 1) * 640 * 50, 1);
-    EXPECT_NEAR(static_cast<double>(whites) / (640 * 50), 0.5, 0.03) << "band " << band;
+struct GreyCase {
+  uint32_t grey;
+  double whiteShare;  // of the diffused pixels
+  int16_t nearest;
+};
+
+// Diffusion gives a grey the light it has: white's times its value made linear, mid grey 128 a
+// fifth, and that share of its pixels is white, evenly over the rows. Only part of each error is
+// handed on, so where the white dots would be few they thin out (by a third at 64), and a grey
+// close to black or white settles on it. The nearest colour alone makes each all black or white.
+TEST_F(ConvertTest, DiffusionKeepsTheLightOfGreysAndSettlesNearBlackAndWhite) {
+  const GreyCase cases[] = {
+      {0x202020, 0, 0}, {0x404040, 0.034, 0}, {0x808080, 0.209, 1}, {0xC0C0C0, 0.525, 1}, {0xFEFEFE, 1, 1}};
+  for (const GreyCase& c : cases) {
+    SCOPED_TRACE(c.grey);
+    writePng(at("grey.png"), filled(320, 240, c.grey));
+    ASSERT_EQ(convert({"grey.png", "plain.scn", "--mode", "2", "--dither", "none"}).status, 0);
+    ASSERT_EQ(convert({"grey.png", "spread.scn", "--mode", "2"}).status, 0);
+    const std::vector<int16_t> plain = screenColours(*screenOf("plain.scn", 2));
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), c.nearest), 640 * 200);
+    const std::vector<int16_t> spread = screenColours(*screenOf("spread.scn", 2));
+    for (int band = 0; band < 4; ++band) {
+      const long whites = std::count(spread.begin() + band * 640 * 50, spread.begin() + (band + 1) * 640 * 50, 1);
+      EXPECT_NEAR(static_cast<double>(whites) / (640 * 50), c.whiteShare, 0.004) << "band " << band;
+    }
   }
 }
 
@@ -196,15 +248,17 @@ TEST_F(ConvertTest, APictureBecomesAFigureInEachFormAndBack) {
   EXPECT_EQ(std::count(wide.pixels.begin(), wide.pixels.end(), white), 640 * 42);
 }
 
-// JPEG, GIF and BMP come in through the same reader and fitting; a JPEG's colours are near, not
-// exact, so the rows beside the edge between black and white are left out.
+// JPEG (progressive too), GIF and BMP come in through the same fitting; a JPEG's colours are near,
+// not exact, so the rows beside the edge between black and white are left out.
 TEST_F(ConvertTest, JpegGifAndBmpPicturesAreReadToo) {
   std::vector<uint8_t> rgb;
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) rgb.insert(rgb.end(), {uint8_t(y < 120 ? 0 : 255), uint8_t(y < 120 ? 0 : 255), uint8_t(y < 120 ? 0 : 255)});
   ASSERT_TRUE(stbi_write_bmp(at("in.bmp").c_str(), 320, 240, 3, rgb.data()));
   ASSERT_TRUE(stbi_write_jpg(at("in.jpg").c_str(), 320, 240, 3, rgb.data(), 95));
-  for (const std::string name : {"in.bmp", "in.jpg"}) {
+  writeJpegRows(at("progressive.jpeg"), {320, 240, 95, true},
+                [&](int y, uint8_t* row) { std::copy_n(&rgb[size_t(y) * 320 * 3], 320 * 3, row); });
+  for (const std::string name : {"in.bmp", "in.jpg", "progressive.jpeg"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(convert({name, "out.scn", "--mode", "2", "--dither", "none"}).status, 0);
     const std::vector<int16_t> colours = screenColours(*screenOf("out.scn", 2));
@@ -219,6 +273,51 @@ TEST_F(ConvertTest, JpegGifAndBmpPicturesAreReadToo) {
   const std::unique_ptr<Machine> dot = screenOf("dot.scn", 1);
   EXPECT_EQ(drawnArea(*dot), (std::array<int, 4>{40, 0, 240, 200}));
   EXPECT_EQ(getPixel(*dot, 160, 100), 3);
+}
+
+// The first bytes of a file say its kind, not its name: a PNG saved as .jpg and a JPEG saved as
+// .gif read as what they are; a broken JPEG named .bmp is refused as the JPEG it is.
+TEST_F(ConvertTest, APictureIsReadAsWhatItsFirstBytesSay) {
+  writePng(at("real.png"), bands(320, 240, {black, white}));
+  ASSERT_EQ(convert({"real.png", "real.scn", "--mode", "2"}).status, 0);
+  const std::string png = fileBytes(at("real.png"));
+  writeJpegRows(at("real.jpg"), {320, 240, 95}, [](int y, uint8_t* row) { std::fill_n(row, 960, y < 120 ? 0 : 255); });
+  ASSERT_EQ(convert({"real.jpg", "real-jpeg.scn", "--mode", "2"}).status, 0);
+  const std::string jpeg = fileBytes(at("real.jpg"));
+  putFile(at("png.jpg"), png);
+  putFile(at("jpeg.gif"), jpeg);
+  putFile(at("broken.bmp"), jpeg.substr(0, 20) + std::string(200, 'c'));
+  ASSERT_EQ(convert({"png.jpg", "png.scn", "--mode", "2"}).status, 0);
+  EXPECT_EQ(fileBytes(at("png.scn")), fileBytes(at("real.scn")));
+  ASSERT_EQ(convert({"jpeg.gif", "jpeg.scn", "--mode", "2"}).status, 0);
+  EXPECT_EQ(fileBytes(at("jpeg.scn")), fileBytes(at("real-jpeg.scn")));
+  const Outcome broken = convert({"broken.bmp", "broken.scn"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.errors.find("broken.bmp: cannot be read as a JPEG picture: "), std::string::npos) << broken.errors;
+}
+
+struct TurnCase {
+  int orientation;              // the EXIF tag's, 0 for none
+  std::array<int, 4> white;     // where the white half shows: left, top, width, height
+};
+
+// A camera held on its side writes the picture as its sensor saw it and says in its EXIF block
+// how to turn it: a JPEG stored 64 x 48, black on the left and white on the right, is shown so,
+// across the screen or, turned a quarter, 180 pixels wide and centred.
+TEST_F(ConvertTest, AJpegIsTurnedAsItsExifOrientationSays) {
+  const TurnCase cases[] = {
+      {0, {160, 0, 160, 200}}, {1, {160, 0, 160, 200}}, {2, {0, 0, 160, 200}},   {3, {0, 0, 160, 200}},
+      {4, {160, 0, 160, 200}}, {5, {70, 100, 180, 100}}, {6, {70, 100, 180, 100}}, {7, {70, 0, 180, 100}},
+      {8, {70, 0, 180, 100}},
+  };
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    writeJpegRows(at("turned.jpg"), {64, 48, 95, false, false, c.orientation}, [](int, uint8_t* row) {
+      for (int x = 0; x < 64; ++x) std::fill_n(row + 3 * x, 3, x < 32 ? 0 : 255);
+    });
+    ASSERT_EQ(convert({"turned.jpg", "turned.scn", "--dither", "none"}).status, 0);
+    EXPECT_EQ(drawnArea(*screenOf("turned.scn", 1)), c.white);
+  }
 }
 
 // A screen shows in the mode asked for, and at 4:3 each of its pixels is 5 x 6 pixels of the picture.
@@ -283,6 +382,8 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   putFile(at("cut.bmp"), bmp(3014659));
   putFile(at("top.bmp"), bmp(-3014659));
   putFile(at("huge.gif"), std::string("GIF89a\x00\x2A\x00\x42\x00\x00\x00", 13));
+  writeLargePictureHeaders();
+  writeCutPictures();
   putFile(at("kept.png"), "what was there");
   putFile(at("kept.scn"), "what was there");
   putFile(at("empty.prn"), "");
@@ -291,7 +392,8 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
   putFile(at("kept.pdf"), "what was there");
   const std::vector<std::string> written{"cut.scn",  "short.fig", "huge.fig",  "wrong.fig", "text.pic", "notes.bas",
                                          "notes.txt", "fake.png",  "empty.png", "fine.png", "kept.png", "kept.scn", "empty.prn",
-                                         "cut.bmp",  "top.bmp",   "huge.gif", "feeds.prn", "ink.prn", "kept.pdf"};
+                                         "cut.bmp",  "top.bmp",   "huge.gif", "feeds.prn", "ink.prn", "kept.pdf",
+                                         "huge.png", "huge.jpg", "cut.png",  "cut.jpg",  "progressive.jpg"};
   const RefusedCase cases[] = {
       {"truncated image", {"cut.scn", "kept.png"}, 1,
        "cut.scn: a memory image cut short: its header gives 16384 bytes of data, the file holds 1000"},
@@ -307,6 +409,17 @@ TEST_F(ConvertTest, EveryRefusalIsOneLineWithItsStatusAndLeavesOutAsItWas) {
        "cut.bmp: a BMP picture cut short: its header gives 61 x 3014659 pixels, the file holds 64 bytes"},
       {"BMP from the top cut short", {"top.bmp", "kept.scn"}, 1,
        "top.bmp: a BMP picture cut short: its header gives 61 x 3014659 pixels, the file holds 64 bytes"},
+      {"a PNG of too many pixels", {"huge.png", "kept.scn"}, 1,
+       "huge.png: a picture of 40000 x 40000 pixels, more than the 1073741824 the converter takes"},
+      {"a JPEG of too many pixels", {"huge.jpg", "kept.scn"}, 1,
+       "huge.jpg: a picture of 60000 x 50000 pixels, more than the 1073741824 the converter takes"},
+      {"a progressive JPEG too large", {"progressive.jpg", "kept.scn"}, 1,
+       "progressive.jpg: a progressive JPEG of 8000 x 6000 pixels, which takes 274 MB to read, more than the 128 MB "
+       "the converter gives it"},
+      {"PNG cut short", {"cut.png", "kept.scn"}, 1,
+       "cut.png: cannot be read as a PNG picture: the file ends before the picture does"},
+      {"JPEG cut short", {"cut.jpg", "kept.scn"}, 1,
+       "cut.jpg: cannot be read as a JPEG picture: the file ends before the picture does"},
       {"too many pixels", {"huge.gif", "kept.scn"}, 1,
        "huge.gif: a picture of 10752 x 16896 pixels, more than the 33554432 the converter takes"},
       {"missing", {"gone.scn", "kept.png"}, 1, "gone.scn: no such file"},

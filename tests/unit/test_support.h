@@ -1,6 +1,6 @@
-// What the tests share: the error number an action raises, files written and read whole, keys fed
-// from a key script, a text row read back from the screen, and whether the program polls for a
-// command.
+// What the tests share: the error number an action raises, files written and read whole, a
+// temporary folder, keys fed from a key script, a text row read back from the screen, and whether
+// the program polls for a command.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "frontend/key_script.h"
 #include "platform/keyboard.h"
@@ -53,3 +55,18 @@ inline std::string rowText(const Machine& m, int row) {
   for (int i = 0; i < row; ++i) std::getline(lines, line);
   return line;
 }
+
+// A folder of its own under the system's temporary folder, removed with all it holds.
+struct TemporaryFolder {
+  std::filesystem::path path;
+  explicit TemporaryFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};

@@ -325,7 +325,10 @@ void scanByPixels(Program& p, bool removeOld) {
     else s.mods.allColours = 0;
   }
   s.figureBlock[10001] = s.mods.allColours;
-  const auto store = [&](int16_t v) { s.figureBlock[s.turn.pixelListNext--] = v; };
+  const auto store = [&](int16_t v) {
+    if (s.turn.pixelListNext < 0) raiseError(ErrorNumber::subscriptOutOfRange);
+    s.figureBlock[s.turn.pixelListNext--] = v;
+  };
   for (;;) {
     std::optional<int16_t> erase;
     bool full = false;

@@ -155,19 +155,20 @@ std::string rightAligned(const std::string& text, std::size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-// --- Formatted fields in place ------------------------------------------------------------------
+// --- Numbers written in place ------------------------------------------------------------------
 //
-// The same rounding as formattedForm, on integers: the exact value of a real is a 128-bit
-// integer times a power of ten, its first eight digits decide the seven kept, and those decide
-// the decimals kept.
+// The same rounding as formattedForm and printForm, on integers: the exact value of a real is a
+// 128-bit integer times a power of ten (or, for the tiniest, its first digits are), its first eight
+// digits decide the seven kept, and those decide the decimals kept.
 
 using Wide = unsigned __int128;
 
 constexpr int widestDecimalPlaces = 6;
 constexpr size_t widestField = 16;
-// A real m x 2^-k with k above this has m x 5^k beyond 128 bits; it is below 2^-21, whose seven
-// digits round to nothing in six decimals.
+// A real m x 2^-k with k up to this is m x 5^k x 10^-k, and m x 5^k fits in 128 bits.
 constexpr int mostExactHalvings = 44;
+// The tiniest real, 2^-149, needs 5^53 to bring eight of its digits before the point.
+constexpr int mostFives = 55;
 
 template <int count>
 constexpr std::array<Wide, count> powersOf(int base) {
@@ -181,7 +182,7 @@ constexpr std::array<Wide, count> powersOf(int base) {
 }
 
 constexpr auto powersOfTen = powersOf<39>(10);
-constexpr auto powersOfFive = powersOf<mostExactHalvings + 1>(5);
+constexpr auto powersOfFive = powersOf<mostFives + 1>(5);
 
 int bitWidth(Wide n) {
   const auto high = static_cast<uint64_t>(n >> 64), low = static_cast<uint64_t>(n);
@@ -210,44 +211,73 @@ ShortDecimal shortDecimal(uint32_t digits, int count, int pointPosition) {
   return {digits, count, pointPosition};
 }
 
-// The real as exactly n x 10^exponent, or false for one too small to hold so.
-bool exactWide(float magnitude, Wide& n, int& exponent) {
-  int binaryExponent = 0;
-  const float fraction = std::frexp(magnitude, &binaryExponent);
-  const auto mantissa = static_cast<Wide>(std::ldexp(fraction, 24));
-  const int shift = binaryExponent - 24;
-  if (shift >= 0) {
-    n = mantissa << shift;
-    exponent = 0;
-    return true;
-  }
-  if (-shift > mostExactHalvings) return false;
-  n = mantissa * powersOfFive[-shift];
-  exponent = shift;
-  return true;
+// mantissa x 5^fives / 2^halvings rounded down, for a quotient known to hold in 128 bits: the
+// product, up to 152 bits, is taken in a high and a low part.
+Wide fivesOverHalvings(uint32_t mantissa, int fives, int halvings) {
+  const Wide power = powersOfFive[fives];
+  const Wide low = static_cast<Wide>(static_cast<uint64_t>(power)) * mantissa;
+  const Wide high = static_cast<Wide>(static_cast<uint64_t>(power >> 64)) * mantissa;
+  if (halvings >= 64) return (high + (low >> 64)) >> (halvings - 64);
+  return (high << (64 - halvings)) + (low >> halvings);
 }
 
-// The seven-digit value rounded half up, as sevenDigitDecimal and roundToDecimals round it.
-ShortDecimal roundedShortDecimal(float magnitude, int decimals) {
+// A real's exact value as n x 10^exponent, or for the tiniest reals the part of it before the
+// point once it is moved far enough right to leave at least eight digits there.
+void decimalOf(float magnitude, Wide& n, int& exponent) {
+  int binaryExponent = 0;
+  const float fraction = std::frexp(magnitude, &binaryExponent);
+  const auto mantissa = static_cast<uint32_t>(std::ldexp(fraction, 24));
+  const int shift = binaryExponent - 24;
+  if (shift >= 0) {
+    n = static_cast<Wide>(mantissa) << shift;
+    exponent = 0;
+  } else if (-shift <= mostExactHalvings) {
+    n = mantissa * powersOfFive[-shift];
+    exponent = shift;
+  } else {
+    // The mantissa is at least 2^23, so the real is at least 2^(shift + 23): times 10^fives it
+    // comes to at least 10^8.
+    const int fives = 9 + ((-shift - 23) * 1233 >> 12);
+    n = fivesOverHalvings(mantissa, fives, -shift - fives);
+    exponent = -fives;
+  }
+}
+
+// The real rounded half up to seven significant digits: `digits` of seven digits (0 for zero)
+// times 10^(pointPosition - 7), as sevenDigitDecimal rounds it.
+struct SevenDigits {
+  uint32_t digits = 0;
+  int pointPosition = 0;
+};
+
+SevenDigits sevenDigitsOf(float magnitude) {
+  if (magnitude == 0) return {};
   Wide n = 0;
   int exponent = 0;
-  if (magnitude == 0 || !exactWide(magnitude, n, exponent)) return {};
+  decimalOf(magnitude, n, exponent);
   const int length = decimalDigits(n);
   const Wide firstEight = length >= 8 ? n / powersOfTen[length - 8] : n * powersOfTen[8 - length];
-  auto seven = static_cast<uint32_t>(firstEight / 10) + (firstEight % 10 >= 5);
-  int pointPosition = length + exponent;
-  if (seven == 10'000'000) {
-    seven = 1'000'000;
-    ++pointPosition;
+  SevenDigits seven{static_cast<uint32_t>(firstEight / 10) + (firstEight % 10 >= 5),
+                    length + exponent};
+  if (seven.digits == 10'000'000) {
+    seven.digits = 1'000'000;
+    ++seven.pointPosition;
   }
-  const int kept = pointPosition + decimals;
-  if (kept >= 7) return shortDecimal(seven, 7, pointPosition);
+  return seven;
+}
+
+// The seven-digit value rounded half up again to `decimals` after the point, as
+// roundToDecimals rounds it.
+ShortDecimal roundedShortDecimal(float magnitude, int decimals) {
+  const SevenDigits seven = sevenDigitsOf(magnitude);
+  const int kept = seven.pointPosition + decimals;
+  if (kept >= 7) return shortDecimal(seven.digits, 7, seven.pointPosition);
   if (kept < 0) return {};
   const auto unit = static_cast<uint32_t>(powersOfTen[7 - kept]);
-  const uint32_t digits = seven / unit + (seven % unit >= unit / 2);
+  const uint32_t digits = seven.digits / unit + (seven.digits % unit >= unit / 2);
   // Nines carried over become one digit more in front: 9.9996 to three decimals is 10.
-  if (digits == powersOfTen[kept]) return shortDecimal(1, 1, pointPosition + 1);
-  return shortDecimal(digits, kept, pointPosition);
+  if (digits == powersOfTen[kept]) return shortDecimal(1, 1, seven.pointPosition + 1);
+  return shortDecimal(digits, kept, seven.pointPosition);
 }
 
 struct FieldWriter {
@@ -263,6 +293,20 @@ struct FieldWriter {
       put(static_cast<char>('0' + decimal.digits / place % 10));
     }
   }
+  // The digits before the point, without leading zeros; none when the integer part is zero.
+  void integerDigits(const ShortDecimal& decimal) {
+    if (decimal.pointPosition <= 0) return;
+    const int shown = std::min(decimal.pointPosition, decimal.count);
+    digits(decimal, 0, shown);
+    zeros(decimal.pointPosition - shown);
+  }
+  // The digits after the point, up to the last non-zero one; returns how many they are.
+  int fractionDigits(const ShortDecimal& decimal) {
+    if (decimal.pointPosition >= decimal.count) return 0;
+    zeros(-decimal.pointPosition);
+    digits(decimal, std::max(decimal.pointPosition, 0), decimal.count);
+    return decimal.count - decimal.pointPosition;
+  }
 };
 
 int integerLength(const ShortDecimal& decimal) { return std::max(decimal.pointPosition, 0); }
@@ -276,22 +320,35 @@ int fractionLength(const NumberField& field) {
 void writeNumber(FieldWriter& out, const ShortDecimal& decimal, const NumberField& field,
                  bool negative, bool zero) {
   if (negative) out.put('-');
-  if (decimal.pointPosition > 0) {
-    const int shown = std::min(decimal.pointPosition, decimal.count);
-    out.digits(decimal, 0, shown);
-    out.zeros(decimal.pointPosition - shown);
-  } else if (zero) {
-    out.put('0');
-  }
+  if (decimal.pointPosition > 0) out.integerDigits(decimal);
+  else if (zero) out.put('0');
   if (!field.hasPoint) return;
   out.put('.');
-  int written = 0;
-  if (decimal.pointPosition < decimal.count) {
-    out.zeros(-decimal.pointPosition);
-    out.digits(decimal, std::max(decimal.pointPosition, 0), decimal.count);
-    written = decimal.count - decimal.pointPosition;
+  out.zeros(field.decimalPlaces - out.fractionDigits(decimal));
+}
+
+// printForm's digits: "2.5", ".5", "1.234568E+07", "0".
+void writeMagnitude(FieldWriter& out, const ShortDecimal& decimal) {
+  if (decimal.digits == 0) {
+    out.put('0');
+    return;
   }
-  out.zeros(field.decimalPlaces - written);
+  const int exponent = decimal.pointPosition - 1;
+  const int decimals = decimal.count - decimal.pointPosition;
+  if (exponent <= largestFixedExponent && decimals <= mostFixedDecimals) {
+    out.integerDigits(decimal);
+    if (decimal.pointPosition < decimal.count) out.put('.');
+    out.fractionDigits(decimal);
+    return;
+  }
+  out.digits(decimal, 0, 1);
+  if (decimal.count > 1) out.put('.');
+  out.digits(decimal, 1, decimal.count);
+  const int size = std::abs(exponent);
+  out.put('E');
+  out.put(exponent < 0 ? '-' : '+');
+  out.put(static_cast<char>('0' + size / 10));
+  out.put(static_cast<char>('0' + size % 10));
 }
 
 }  // namespace
@@ -351,6 +408,17 @@ std::optional<FieldText> formattedField(std::string_view format, float value) {
   const size_t written = zero ? withZero : withoutZero;
   for (size_t i = written; i < field.width(); ++i) out.put(' ');
   writeNumber(out, decimal, field, negative, zero);
+  return text;
+}
+
+FieldText printFormText(float value) {
+  if (!std::isfinite(value)) raiseError(ErrorNumber::overflow);
+  const SevenDigits seven = sevenDigitsOf(std::fabs(value));
+  FieldText text;
+  FieldWriter out{text};
+  out.put(value < 0 ? '-' : ' ');
+  writeMagnitude(out, shortDecimal(seven.digits, 7, seven.pointPosition));
+  out.put(' ');
   return text;
 }
 

@@ -49,8 +49,9 @@ std::string writeForm(float value);
 // not fit is written in full after a "%".
 std::string formattedForm(std::string_view format, float value);
 
-// A formatted field held in place: the most a field of at most 16 places can come to is a "%",
-// a sign, the 39 integer digits of the largest real, the point and six decimals.
+// A number's text held in place: the most a formatted field of at most 16 places can come to is a
+// "%", a sign, the 39 integer digits of the largest real, the point and six decimals; a print form
+// is at most a sign, "1.234567E-45" and a blank.
 struct FieldText {
   std::array<char, 48> chars{};
   uint8_t size = 0;
@@ -60,6 +61,9 @@ struct FieldText {
 // cursor step: nullopt for a field of more than 16 places or more than six after the point, which
 // formattedForm writes. A format or value that formattedForm refuses is refused the same way.
 std::optional<FieldText> formattedField(std::string_view format, float value);
+// printForm's text of a real made the same way, for the numbers printed at every step of a turn;
+// a value that printForm refuses is refused the same way.
+FieldText printFormText(float value);
 
 // Text to number: blanks are skipped everywhere, reading stops at the first character that cannot
 // continue a number, "&H" and "&O" prefixes read hexadecimal and octal, no digits gives 0.

@@ -163,7 +163,7 @@ void printInRow(Machine& m, std::string_view text) {
 }
 
 void printNumber(Machine& m, int16_t value) { printText(m, printForm(value)); }
-void printNumber(Machine& m, float value) { printText(m, printForm(value)); }
+void printNumber(Machine& m, float value) { printText(m, printFormText(value).view()); }
 
 void printFormatted(Machine& m, std::string_view format, float value) {
   if (const std::optional<FieldText> field = formattedField(format, value))

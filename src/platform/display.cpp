@@ -450,6 +450,12 @@ int blockSizeBytes(int16_t widthBits, int16_t height) { return 4 + (widthBits + 
 
 uint8_t blockByte(std::span<const int16_t> block, int index) { return blockBytes(block)[index]; }
 
+std::span<uint8_t, videoMemorySize> pixelMemory(Machine& m) {
+  requireGraphics(m.display);
+  touch(m.display);
+  return m.display.memory;
+}
+
 static_assert(std::endian::native == std::endian::little,
               "image blocks keep the first byte of a word in its low half, as the adapter's host did");
 

@@ -71,6 +71,10 @@ bool blockFits(const Machine& m, int16_t x, int16_t y, std::span<const int16_t> 
 void putBlockPart(Machine& m, int16_t x, int16_t y, std::span<const int16_t> block,
                   int16_t widthBits, int16_t height, int rowBytes, PutMode mode);
 uint8_t blockByte(std::span<const int16_t> block, int index);
+// Video memory itself, for the work that reads and sets pixels by the thousand where a copy of
+// the screen would cost more than the work: pixel row y starts at rowOffset(y). Error 5 outside the
+// graphics modes; the picture counts as changed.
+std::span<uint8_t, videoMemorySize> pixelMemory(Machine& m);
 // The row work of putBlock and captureBlock, for a row of 80 bytes packed as the screen's are,
 // held anywhere: `widthBits` bits combined into it from bit `bitOffset` on, or copied out of it
 // into a block row whose spare low bits come out zero.

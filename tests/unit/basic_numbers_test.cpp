@@ -246,6 +246,24 @@ TEST(FormattedField, RefusesWhatFormattedFormRefusesAndLeavesWideFieldsToIt) {
     EXPECT_FALSE(formattedField(format, 1)) << format;
 }
 
+// The print form written in place against printForm, over the same reals and, for the tiniest,
+// whose digits it works out another way, the same digits at every power of ten down to the last.
+TEST(PrintFormText, WritesWhatPrintFormWrites) {
+  std::vector<float> values = edgeReals();
+  for (int exponent = -46; exponent <= -9; ++exponent)
+    for (double digits : {1.0, 5.0, 9.5, 9.9999995, 1.2345675, 1.17549435, 3.4028235}) {
+      const auto value = static_cast<float>(digits * std::pow(10.0, exponent));
+      for (float near : {value, std::nextafter(value, 0.0f), std::nextafter(value, floatInfinity)})
+        values.insert(values.end(), {near, -near});
+    }
+  values.push_back(std::numeric_limits<float>::min());
+  values.push_back(std::nextafter(std::numeric_limits<float>::min(), 0.0f));
+  for (float value : values)
+    ASSERT_EQ(printFormText(value).view(), printForm(value)) << std::hexfloat << value;
+  for (float value : {floatInfinity, -floatInfinity, floatNaN})
+    EXPECT_EQ(errorOf([&] { printFormText(value); }), 6) << value;
+}
+
 TEST(TextToNumber, ReadsUntilTheNumberCannotContinue) {
   struct Case {
     const char* text;

@@ -138,6 +138,24 @@ TEST(RotationScan, AllColoursEndsTheScanWhenTheListIsFull) {
   EXPECT_EQ(getPixel(p->machine, 0, 160), 3) << "no pass of colour 3";
 }
 
+// With colour 2 missing, colour 3's entry takes word 1 and its row word 0: its first pixel would
+// go below the array, which fails as the machine's array does, the word before it untouched.
+TEST(RotationScan, APixelBelowTheFirstWordIsASubscriptOutOfRange) {
+  Pixels figure = filledRows(0, 0, 80, 123, 1);
+  for (const Pixel& pixel : filledRows(0, 123, 34, 1, 1)) figure.insert(pixel);
+  for (const Pixel& pixel : filledRows(0, 160, 5, 1, 3)) figure.insert(pixel);
+  auto p = programWith(figure);
+  p->state.mods.allColours = 1;
+  p->state.cursorBlock.back() = 77;
+  markRectangle(*p, 0, 0, 79, 191);
+  EXPECT_EQ(errorOf([&] { scanFigure(*p, true); }), int16_t(ErrorNumber::subscriptOutOfRange));
+  EXPECT_EQ(p->state.figureBlock[2], 800);
+  EXPECT_EQ(p->state.figureBlock[1], 800);
+  EXPECT_EQ(p->state.figureBlock[0], -161);
+  EXPECT_EQ(p->state.cursorBlock.back(), 77);
+  EXPECT_EQ(getPixel(p->machine, 0, 160), 3) << "the pixel that did not fit is not erased";
+}
+
 TEST(RotationScan, AListThatReachesTheHeldBlockTakesItAsLost) {
   struct Case {
     Pixels figure;
@@ -230,6 +248,29 @@ TEST(RotationTurn, PositionsBeyondSixteenBitsAreNotDrawn) {
   EXPECT_EQ(litPixels(p->machine), Pixels{});
 }
 
+// The real just below a half, the one place that a half added rounds up to a whole number, is
+// taken to 0 as cint takes it: down after a quarter turn of a pixel half a row below the pivot,
+// across when the distances are divided to nothing and leave every pixel at the pivot.
+TEST(RotationTurn, APlaceJustBelowAHalfRoundsDown) {
+  const float belowHalf = std::nextafter(0.5f, 0.0f);
+  auto turned = programWith({{100, 1, 1}});
+  markRectangle(*turned, 100, 1, 100, 1);
+  setPivot(*turned, 100, 0.5f);
+  turned->state.rotationSteps = 1;
+  scanFigure(*turned, true);
+  const float quarter = 1.5707964f;
+  ASSERT_EQ(0.5f + std::cos(quarter) * 0.5f, belowHalf);
+  drawTurn(*turned, quarter);
+  EXPECT_EQ(litPixels(turned->machine), (Pixels{{100, 0, 1}}));
+
+  auto scaled = programWith({{110, 100, 1}, {100, 110, 1}});
+  markRectangle(*scaled, 90, 90, 110, 110);
+  setPivot(*scaled, belowHalf, 50);
+  scanFigure(*scaled, true);
+  drawScaled(*scaled, 1e30f);
+  EXPECT_EQ(litPixels(scaled->machine), (Pixels{{0, 50, 1}}));
+}
+
 // --- the scaling ---
 
 TEST(RotationScaling, TheFactorDividesTheDistancesFromThePivot) {
@@ -284,7 +325,10 @@ void scanByPixels(Program& p, bool removeOld) {
     else s.mods.allColours = 0;
   }
   s.figureBlock[10001] = s.mods.allColours;
-  const auto store = [&](int16_t v) { s.figureBlock[s.turn.pixelListNext--] = v; };
+  const auto store = [&](int16_t v) {
+    if (s.turn.pixelListNext < 0) raiseError(ErrorNumber::subscriptOutOfRange);
+    s.figureBlock[s.turn.pixelListNext--] = v;
+  };
   for (;;) {
     std::optional<int16_t> erase;
     bool full = false;
@@ -403,6 +447,8 @@ const Figure figures[] = {
     {1, 0.3, 10, 10, 60, 60, 1, 0, true, 0, 30, 30, 0},     // a screen ratio of 0
     {1, 1, 0, 0, 319, 199, 1, 1, true, 2, 100, 100, 1},     // crowded: the list fills mid-word
     {2, 0.9, 3, 0, 636, 199, 1, 0, false, 0, 300, 90, 1.3f},
+    {2, 1, 0, 0, 639, 199, 1, 0, false, 0, 320, 100, 1},  // whole rows of 640 pixels kept
+    {2, 1, 10, 0, 109, 199, 1, 0, true, 0, 60, 100, 1},   // 99 rows of 101 entries fill it
 };
 
 TEST(RotationOnRandomScreens, TheScanAndTheTurnMatchOnePixelAtATime) {
